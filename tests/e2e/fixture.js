@@ -1,0 +1,96 @@
+// Shared browser fixture: starts build/brinel-web on a free port and drives
+// Debian's Chromium through playwright-core. Every page opened through
+// openPage() records uncaught errors, console errors and content-security
+// policy violations; assertClean() fails the test when any occurred.
+//
+//   import { test } from 'node:test';
+//   import { withBrowser } from './fixture.js';
+//   const ctx = withBrowser();              // registers before/after hooks
+//   test('...', async () => {
+//     const page = await ctx.openPage();    // fresh context: empty localStorage
+//     ...
+//     await ctx.assertClean(page);
+//   });
+
+import { before, after, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const WEB_BINARY = process.env.BRINEL_WEB || path.join(ROOT, 'build/brinel-web');
+export const CHROMIUM = process.env.BRINEL_CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM_ARGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+export async function startServer() {
+  if (!existsSync(WEB_BINARY)) throw new Error(`${WEB_BINARY} is missing: build first (scripts/test.sh does)`);
+  const child = spawn(WEB_BINARY, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: child.stdout });
+  const baseUrl = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('brinel-web did not start')), 10000);
+    lines.once('line', (line) => { clearTimeout(timer); resolve(line.trim()); });
+    child.once('exit', (code) => reject(new Error(`brinel-web exited with ${code}`)));
+  });
+  return { baseUrl, stop: () => child.kill('SIGTERM') };
+}
+
+export function withBrowser({ viewport = { width: 1440, height: 900 }, locale = 'sl-SI' } = {}) {
+  const ctx = { baseUrl: '', browser: null, server: null, pages: [] };
+
+  before(async () => {
+    ctx.server = await startServer();
+    ctx.baseUrl = ctx.server.baseUrl;
+    ctx.browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, headless: true });
+  });
+  after(async () => {
+    await ctx.browser?.close();
+    ctx.server?.stop();
+  });
+  afterEach(async () => {
+    for (const p of ctx.pages.splice(0)) await p.context().close().catch(() => {});
+  });
+
+  // Opens a page in a fresh browser context (its own empty storage), unless
+  // `context` is given to share storage with an earlier page.
+  ctx.openPage = async (urlPath = 'index.html', { context, storage } = {}) => {
+    const context_ = context || await ctx.browser.newContext({ viewport, locale, serviceWorkers: 'block' });
+    if (storage) {
+      await context_.addInitScript((entries) => {
+        if (sessionStorage.getItem('__fixtureSeeded')) return;
+        sessionStorage.setItem('__fixtureSeeded', '1');
+        for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, typeof v === 'string' ? v : JSON.stringify(v));
+      }, storage);
+    }
+    const page = await context_.newPage();
+    page.problems = [];
+    page.on('pageerror', (err) => page.problems.push(`page error: ${err.message}`));
+    page.on('console', (msg) => {
+      const text = msg.text();
+      if (msg.type() === 'error' && /Content Security Policy|Refused to/i.test(text)) page.problems.push(`policy: ${text}`);
+      else if (msg.type() === 'error') page.problems.push(`console error: ${text}`);
+    });
+    await page.addInitScript(() => {
+      document.addEventListener('securitypolicyviolation', (e) => {
+        (window.__policyViolations ||= []).push(`${e.violatedDirective} ${e.blockedURI}`);
+      });
+    });
+    ctx.pages.push(page);
+    if (urlPath !== null) await page.goto(new URL(urlPath, ctx.baseUrl).href, { waitUntil: 'load' });
+    return page;
+  };
+
+  // Fails on any page error, console error or policy violation seen so far.
+  ctx.assertClean = async (page) => {
+    const violations = await page.evaluate(() => window.__policyViolations || []).catch(() => []);
+    assert.deepEqual([...page.problems, ...violations.map((v) => `policy: ${v}`)], []);
+  };
+
+  return ctx;
+}
