@@ -1,0 +1,47 @@
+// HTTPS transfers of the update service (libcurl).
+//
+// Only https is fetched, plus plain http to a loopback host (127.0.0.0/8, ::1,
+// localhost) so that tests can serve releases locally. Redirects are followed
+// only to https. Every response is logged: URL (without query and user
+// information), status and size.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brinel::update {
+
+// True for an https URL, or an http URL whose host is a loopback address.
+bool url_allowed(std::string_view url);
+
+// GETs a small document. Throws UpdateError on a refused URL, a transport
+// failure, a status other than 2xx, or a body above `limit` bytes.
+std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit);
+
+struct DownloadObserver {
+    // Once, when the response headers of the final 2xx answer arrived; the
+    // total is empty when the server does not announce it.
+    std::function<void(std::optional<std::uint64_t> total)> started;
+    // Each block of bytes written to the file.
+    std::function<void(std::size_t bytes)> chunk;
+    // Polled during the transfer; true aborts it.
+    std::function<bool()> cancelled;
+};
+
+// Streams a GET into `file`, which must not exist yet (created 0600). Throws
+// UpdateError as fetch_text does; the partial file is left to the caller.
+void download_to_file(const std::string& url, const std::filesystem::path& file,
+                      std::chrono::milliseconds timeout, std::uint64_t limit,
+                      const DownloadObserver& observer);
+
+// A safe file name for the package, taken from the last path segment of its
+// URL: only letters, digits, '.', '_' and '-', never starting with '.', at
+// most 120 characters; "update-package" when nothing usable remains.
+std::string package_file_name(std::string_view url);
+
+}  // namespace brinel::update

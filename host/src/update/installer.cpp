@@ -1,0 +1,115 @@
+#include "update/installer.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "brinel_config.hpp"
+#include "update/log.hpp"
+
+namespace brinel::update {
+namespace fs = std::filesystem;
+
+InstallerCommand windows_installer_command(const std::string& package, std::string_view install_mode) {
+    std::string ext = fs::path(package).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+
+    const bool nsis = ext == ".exe";
+    if (!nsis && ext != ".msi") throw UpdateError("the update package is neither an .exe nor an .msi installer");
+    std::vector<std::string> mode;
+    if (install_mode == "passive")
+        mode = {nsis ? "/P" : "/passive"};
+    else if (install_mode == "quiet")
+        mode = {nsis ? "/S" : "/quiet"};
+    else if (install_mode != "basicUi")
+        throw UpdateError("unknown install mode \"" + std::string(install_mode) + "\"");
+
+    InstallerCommand cmd;
+    if (nsis) {
+        cmd.program = package;
+        cmd.args = mode;
+        cmd.args.insert(cmd.args.end(), {"/UPDATE", "/ARGS", "LAUNCHAPPARGS="});
+    } else {
+        cmd.program = "msiexec.exe";
+        cmd.args = {"/i", package};
+        cmd.args.insert(cmd.args.end(), mode.begin(), mode.end());
+        cmd.args.insert(cmd.args.end(), {"/promptrestart", "AUTOLAUNCHAPP=True"});
+    }
+    return cmd;
+}
+
+namespace {
+
+fs::path home_dir() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return fs::temp_directory_path();
+}
+
+std::optional<fs::path> download_dir_from_user_dirs(const fs::path& home) {
+    const char* config_home = std::getenv("XDG_CONFIG_HOME");
+    const fs::path config = config_home && *config_home == '/' ? fs::path(config_home) : home / ".config";
+    std::ifstream in(config / "user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
+        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) return home / fs::path(value.substr(5)).relative_path();
+        if (!value.empty() && value.front() == '/') return fs::path(value);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+fs::path default_ready_folder() {
+    const fs::path home = home_dir();
+    fs::path downloads = home / "Downloads";
+    if (const char* env = std::getenv("XDG_DOWNLOAD_DIR"); env && *env == '/')
+        downloads = env;
+    else if (auto from_file = download_dir_from_user_dirs(home))
+        downloads = *from_file;
+    return downloads / "Brinel-updates";
+}
+
+ReadyFolderInstaller::ReadyFolderInstaller(fs::path folder) : folder_(std::move(folder)) {}
+
+InstallOutcome ReadyFolderInstaller::install(const fs::path& package, const Release& release) {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) throw UpdateError("cannot create the folder " + folder_.string() + ": " + ec.message());
+    const fs::path target = folder_ / package.filename();
+    // Copy beside the target first, then rename, so no half-written package
+    // ever carries the final name.
+    const fs::path partial = folder_ / (package.filename().string() + ".part");
+    fs::copy_file(package, partial, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(partial, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw UpdateError("cannot save the update package in " + folder_.string() + ": " + ec.message());
+    }
+    log_line("verified package of version " + release.version + " saved as " + target.string());
+    InstallOutcome outcome;
+    outcome.installer_started = false;
+    outcome.path = target;
+    outcome.message = std::string(config::kProductName) + " " + release.version +
+                      " was downloaded and its signature verified. The package is saved as " +
+                      target.string() + "; install it with your system's package tools, then restart " +
+                      config::kProductName + ".";
+    return outcome;
+}
+
+std::shared_ptr<Installer> make_platform_installer() {
+    // Windows builds start the installer with windows_installer_command(); this
+    // build installs nothing itself.
+    return std::make_shared<ReadyFolderInstaller>(default_ready_folder());
+}
+
+}  // namespace brinel::update
