@@ -1,0 +1,196 @@
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  arrangePlants, plantCells, plannerBrushGrid, placementMetrics, plantVisualRadius,
+  createPlacementState, applyPlanSignature, ensurePlacedForContainer, renderOrder,
+} from '../../app/js/planner/placement.js';
+
+const CROPS = [
+  { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60, companion: 'bazilika', avoid: 'krompir' },
+  { id: 'solata', n: 'Solata', col: '#8bc34a', sp: 25, rows: 25, companion: '-', avoid: 'peteršilj' },
+  { id: 'bazilika', n: 'Bazilika', col: '#4caf50', sp: 25, rows: 32, companion: 'paradižnik', avoid: '-' },
+  { id: 'redkvica', n: 'Redkvica', col: '#d6406a', sp: 5, rows: 15 },
+  { id: 'krompir', n: 'Krompir', col: '#b08968', sp: 35, rows: 70, companion: '-', avoid: 'paradižnik' },
+  { id: 'koper', n: 'Koper', sp: 19, rows: 19 },
+];
+const env = { crops: CROPS, lang: 'si' };
+
+const near = (a, b) => Math.abs(a - b) < 1e-12;
+function assertPlants(actual, expected) {
+  assert.equal(actual.length, expected.length);
+  expected.forEach(([id, fx, fy], i) => {
+    const p = actual[i];
+    assert.ok(p.cropId === id && near(p.fx, fx) && near(p.fy, fy), `plant ${i}: ${JSON.stringify(p)} != ${id} ${fx} ${fy}`);
+  });
+}
+
+test('rows arrangement spreads the intercrop between the mains of each row', () => {
+  const arr = {
+    mode: 'rows',
+    segs: [
+      { name: 'Jug', crop: 'paradiznik', n: 3, inter: 'bazilika', interN: 4 },
+      { name: 'Sever', crop: 'solata', n: 1, inter: '', interN: 0 },
+      { name: 'x', crop: 'nobody', n: 2, inter: '', interN: 0 }, // unknown main crop: ignored
+    ],
+  };
+  const r = arrangePlants({ w: 120, l: 300 }, arr, CROPS);
+  const T = 4;
+  const y = (i) => (i + 0.5) / T;
+  assertPlants(r.plants, [
+    // 2 tomatoes + 1 basil, basil in the middle
+    ['paradiznik', 1 / 6, y(0)], ['bazilika', 3 / 6, y(0)], ['paradiznik', 5 / 6, y(0)],
+    // 2 + 2, basil second and fourth
+    ['paradiznik', 1 / 8, y(1)], ['bazilika', 3 / 8, y(1)], ['paradiznik', 5 / 8, y(1)], ['bazilika', 7 / 8, y(1)],
+    ['paradiznik', 1 / 6, y(2)], ['bazilika', 3 / 6, y(2)], ['paradiznik', 5 / 6, y(2)],
+    // lettuce: floor(120 / 25) = 4 per row
+    ['solata', 1 / 8, y(3)], ['solata', 3 / 8, y(3)], ['solata', 5 / 8, y(3)], ['solata', 7 / 8, y(3)],
+  ]);
+  assert.deepEqual(r.assign.map((a) => [a.cropId, a.count]), [['paradiznik', 6], ['bazilika', 4], ['solata', 4]]);
+  assert.deepEqual(r.zones, [
+    { name: 'Jug', ax: 'y', start: 0, end: 0.75 },
+    { name: 'Sever', ax: 'y', start: 0.75, end: 1 },
+  ]);
+});
+
+test('zones get shares by weight and keep their intercrop inside their band', () => {
+  const tomato50x60 = CROPS; // tomato 0.3 m², lettuce 0.0625 m²
+  const r = arrangePlants({ w: 100, l: 200 }, {
+    mode: 'zones-len',
+    segs: [
+      { name: 'A', crop: 'solata', n: 4, inter: '', interN: 0 },
+      { name: 'B', crop: 'paradiznik', n: 2, inter: 'bazilika', interN: 5 }, // more intercrop than cells
+    ],
+  }, tomato50x60);
+  const fA = 0.25 / (0.25 + 0.6 + 5 * 0.08);
+  assert.ok(near(r.zones[0].end, fA) && near(r.zones[1].start, fA) && near(r.zones[1].end, 1));
+  assert.equal(r.plants.length, 11);
+  for (const p of r.plants.filter((q) => q.cropId !== 'solata')) assert.ok(p.fy > fA && p.fy < 1, JSON.stringify(p));
+  for (const p of r.plants.filter((q) => q.cropId === 'solata')) assert.ok(p.fy > 0 && p.fy < fA);
+
+  // Two zones without intercrop: 0.25 / 0.85 of the length for the lettuces.
+  const r2 = arrangePlants({ w: 100, l: 200 }, { mode: 'zones-wid', segs: [
+    { name: 'A', crop: 'solata', n: 4 }, { name: 'B', crop: 'paradiznik', n: 2 }] }, CROPS);
+  assert.ok(near(r2.zones[0].end, 0.25 / 0.85));
+  assert.equal(r2.zones[0].ax, 'x');
+
+  assert.equal(arrangePlants({ w: 100, l: 100 }, { mode: 'rows', segs: [{ crop: 'nobody', n: 2 }] }, CROPS), null);
+});
+
+test('brush grid sizes', () => {
+  const cases = [
+    // [w, l, brush, cols, rows, caption]
+    [300, 120, { cropId: 'solata' }, 12, 4, 'Mreža: 25×25 cm'],
+    [400, 200, { cropId: 'redkvica' }, 54, 8, 'Mreža: 5×15 cm'],
+    [300, 120, { cropId: 'solata', dense: true }, 24, 8, 'Gosta ročna mreža · priporočilo: 25×25 cm'],
+    [300, 120, { erase: true }, 9, 4, 'Brisanje: povleci po celicah'],
+    [2000, 2000, { erase: true }, 18, 18, 'Brisanje: povleci po celicah'],
+    [0.57 * 100, 19, { cropId: 'koper' }, 3, 1, 'Mreža: 19×19 cm'], // 56.99999999999999 / 19 is three cells
+    [300, 120, { cropId: 'nobody' }, 12, 4, 'Mreža: 25×25 cm'],
+  ];
+  for (const [w, l, brush, cols, rows, caption] of cases) {
+    const st = createPlacementState();
+    const g = plannerBrushGrid(st, { key: 'bed0', w, l }, 0, w, l, brush, env);
+    assert.deepEqual([g.cols, g.rows, g.caption], [cols, rows, caption], `${w}×${l} ${JSON.stringify(brush)}`);
+    assert.equal(g.cells.length, cols * rows);
+    assert.deepEqual(st.brushGridMeta['0'], { key: 'bed0', ci: 0, cropId: brush.cropId || '', cols, rows, W: w, H: l, w, l });
+  }
+  const st = createPlacementState();
+  assert.equal(plannerBrushGrid(st, { key: 'bed0', w: 0, l: 100 }, 0, 10, 10, { cropId: 'solata' }, env), null);
+  assert.equal(plannerBrushGrid(st, { key: 'bed0', w: 100, l: 100 }, 0, 10, 10, {}, env), null);
+});
+
+test('brush grid marks cells holding a plant of the brush crop (any plant when erasing)', () => {
+  const st = createPlacementState({ placed: { bed0: [
+    { id: 'solata', fx: 0.125, fy: 0.125 }, // centre of cell (0, 0) of a 4 × 4 grid
+    { id: 'krompir', fx: 0.375 + 0.1, fy: 0.125 }, // 0.4 of a cell width from the centre of (1, 0)
+    { id: 'solata', fx: 0.625 + 0.11, fy: 0.125 }, // 0.44 of a cell width from (2, 0): outside
+  ] } });
+  const rec = { key: 'bed0', w: 100, l: 100 };
+  const occ = (g) => g.cells.filter((c) => c.occupied).map((c) => `${c.col}:${c.row}`);
+  assert.deepEqual(occ(plannerBrushGrid(st, rec, 0, 200, 200, { cropId: 'solata' }, env)), ['0:0']);
+  const erase = plannerBrushGrid(st, { key: 'bed0', w: 140, l: 140 }, 0, 200, 200, { erase: true }, env);
+  assert.deepEqual(occ(erase), ['0:0', '1:0']);
+});
+
+test('spacing test counts pairs of one crop closer than 0.94 of their spacing', () => {
+  // tomato 50 × 60 cm in a 100 × 100 cm area: thresholds 47 cm across and 56.4 cm along
+  const cases = [
+    [46.9, 0, 'paradiznik', 1],
+    [47.1, 0, 'paradiznik', 0],
+    [0, 56.3, 'paradiznik', 1],
+    [0, 56.5, 'paradiznik', 0],
+    [46, 56, 'paradiznik', 1],
+    [46, 57, 'paradiznik', 0],
+    [0, 0, 'solata', 0], // different crops are never too close
+    [0, 0, 'nobody', 0],
+  ];
+  for (const [dx, dy, other, issues] of cases) {
+    const list = [{ id: 'paradiznik', fx: 0.1, fy: 0.2 }, { id: other, fx: 0.1 + dx / 100, fy: 0.2 + dy / 100 }];
+    assert.equal(placementMetrics(list, 100, 100, 1, CROPS).spacingIssues, issues, `${dx} ${dy} ${other}`);
+  }
+  const three = [0.1, 0.2, 0.3].map((fx) => ({ id: 'solata', fx, fy: 0.5 }));
+  const m = placementMetrics([...three, { id: 'nobody', fx: 0.9, fy: 0.9 }], 100, 100, 0.1, CROPS);
+  assert.equal(m.spacingIssues, 3); // 10 cm apart: every pair of the three
+  assert.ok(near(m.used, 3 * 0.0625) && m.over && m.free === 0);
+});
+
+test('marker radius depends only on the plant', () => {
+  const cases = [
+    [CROPS[0], undefined, 13.977225575051662], // 8.5 + 0.1·√3000
+    [{ id: 'x', sp: 2, rows: 2 }, undefined, 9],
+    [{ id: 'x', sp: 5, rows: 15 }, undefined, 8.5 + 0.1 * Math.sqrt(75)],
+    [{ id: 'x', sp: 125, rows: 175 }, undefined, 16],
+    [{ id: 'x' }, undefined, 11],
+    [CROPS[0], 30, 18],
+    [CROPS[0], 3, 8.5],
+    [CROPS[0], -4, 13.977225575051662],
+    [{ id: 'x', iconRadius: 12 }, 'abc', 12],
+  ];
+  for (const [crop, pref, r] of cases) assert.ok(near(plantVisualRadius(crop, pref), r), `${JSON.stringify(crop)} ${pref}`);
+});
+
+test('grid positions, remembered drags and rings of an automatic area', () => {
+  const pot = { key: 'pot0#0', pot: { key: 'pot0', shape: 'round', d: 30 }, crops: [{ crop: CROPS[1], count: 5 }] };
+  const st = createPlacementState();
+  const d = plantCells(st, pot, 0, 30, 30, env);
+  assert.deepEqual([d.cols, d.rows, d.total], [3, 2, 5]);
+  assert.deepEqual(d.cells.map((c) => [c.fx, c.fy]), [[1 / 6, 0.25], [0.5, 0.25], [5 / 6, 0.25], [1 / 6, 0.75], [0.5, 0.75]]);
+  assert.ok(d.cells.every((c) => c.remove === null));
+
+  const bed = {
+    key: 'bed0', w: 200, l: 100,
+    assign: [{ crop: CROPS[0], count: 2 }, { crop: CROPS[4], count: 1 }, { crop: CROPS[2], count: 1 }],
+  };
+  const layout = { containers: [bed], potAssign: [pot] };
+  assert.deepEqual(renderOrder(layout).map((e) => [e.ci, e.key, e.pot]), [[0, 'bed0', false], [1, 'pot0#0', true]]);
+  applyPlanSignature(st, 'A:4');
+  plantCells(st, bed, 0, 200, 100, env);
+  st.positions['0'][1] = { fx: 0.9, fy: 0.1 }; // dragged
+  const again = plantCells(st, bed, 0, 200, 100, env);
+  assert.deepEqual([again.cells[1].fx, again.cells[1].fy], [0.9, 0.1]);
+  const ring = Object.fromEntries(again.cells.map((c) => [c.id, c.ring && c.ring.kind]));
+  assert.deepEqual(ring, { paradiznik: 'avoid', krompir: 'avoid', bazilika: 'good' });
+  assert.equal(again.cells[3].ring.title, 'Bazilika: dober sosed v tej gredi 🌱');
+
+  // the drag becomes a free placement list taken from the plan and the positions
+  const list = ensurePlacedForContainer(st, layout, 0, env);
+  assert.deepEqual(list.map((p) => [p.id, p.fx, p.fy]), [
+    ['paradiznik', 1 / 6, 0.25], ['paradiznik', 0.9, 0.1], ['krompir', 5 / 6, 0.25], ['bazilika', 1 / 6, 0.75]]);
+  assert.ok(near(list[0].visualRadius, 13.977225575051662));
+  assert.deepEqual(st.manual.bed0, { paradiznik: 2, krompir: 1, bazilika: 1 });
+  const freeCells = plantCells(st, bed, 0, 200, 100, env).cells;
+  assert.ok(near(freeCells[0].remove.r, 0.42 * 13.977225575051662) && freeCells[0].remove.dy < 0);
+
+  // a recomputation after an edit keeps positions; a new plan signature discards them
+  assert.equal(applyPlanSignature(st, 'A:5', { afterEdit: true }), false);
+  assert.ok(st.positions['0']);
+  assert.equal(applyPlanSignature(st, 'A:6'), true);
+  assert.deepEqual(st.positions, {});
+  // the render index now drawn for another area forgets what it remembered
+  const pot4 = { ...pot, key: 'pot0#1', crops: [{ crop: CROPS[1], count: 4 }] }; // same number of plants
+  plantCells(st, pot4, 0, 30, 30, env);
+  st.positions['0'][0] = { fx: 0.01, fy: 0.01 };
+  delete st.placed.bed0;
+  const other = plantCells(st, bed, 0, 200, 100, env);
+  assert.deepEqual([other.cells[0].fx, other.cells[0].fy], [1 / 6, 0.25]);
+});
