@@ -128,14 +128,23 @@ export function mountLocationCard(host, { getModel, dispatch, title = true } = {
     throw new TypeError('mountLocationCard needs a host element, getModel and dispatch');
   }
 
+  // Removing a focused field while rendering fires focusout synchronously; such events are
+  // not the user's and must not start a second render inside the first.
+  let rendering = false;
+
   function update() {
     const model = getModel();
-    if (!model) return;
-    render(cardTemplate(model, title), host);
-    syncSelect(host.querySelector('#region'), model.selected);
-    if (model.manual) {
-      syncSelect(host.querySelector('#av11010Country'), countryOptionValue(model.manual.country));
-      syncSelect(host.querySelector('#av11010Climate'), model.manual.climate);
+    if (!model || rendering) return;
+    rendering = true;
+    try {
+      render(cardTemplate(model, title), host);
+      syncSelect(host.querySelector('#region'), model.selected);
+      if (model.manual) {
+        syncSelect(host.querySelector('#av11010Country'), countryOptionValue(model.manual.country));
+        syncSelect(host.querySelector('#av11010Climate'), model.manual.climate);
+      }
+    } finally {
+      rendering = false;
     }
   }
 
@@ -143,7 +152,7 @@ export function mountLocationCard(host, { getModel, dispatch, title = true } = {
     return (event) => {
       const el = event.target;
       const make = el && el.id ? table[el.id] : null;
-      if (!make || !host.contains(el)) return;
+      if (rendering || !make || !host.contains(el)) return;
       try {
         dispatch(make(el.value));
       } catch (err) {
