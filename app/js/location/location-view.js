@@ -17,7 +17,7 @@
 // Element ids are the page's: postalWrap, postal, region, regionInfo, av11010ManualLocation,
 // av11010Country, av11010Postal, av11010Locality, av11010Climate (plus av11010Summary,
 // av11010Status and the suggestion lists av11010PostalList, av11010LocalityList).
-// Hidden parts carry the `hidden` attribute. Listeners are delegated on the host.
+// Hidden elements carry the `hidden` attribute. Listeners are delegated on the host.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { live } from '../../vendor/lit-html/directives/live.js';
