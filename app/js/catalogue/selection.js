@@ -57,21 +57,19 @@ export function suggestCrops() {
 /** A stored selection (`crops` of the plan document) as a valid map: counts normalised, non-text keys dropped. */
 export function normaliseSelection(raw) {
   if (!isMap(raw)) return {};
-  const out = {};
-  for (const [id, qty] of Object.entries(raw)) if (validId(id)) Object.assign(out, { [id]: normaliseQty(qty) });
-  return out;
+  return Object.fromEntries(Object.entries(raw).filter(([id]) => validId(id)).map(([id, qty]) => [id, normaliseQty(qty)]));
 }
 
 /** Drops the ids for which isKnown(id) is false; returns { selected, removed }. */
 export function pruneSelection(selected, isKnown) {
   const base = isMap(selected) ? selected : {};
-  const next = {};
+  const kept = [];
   const removed = [];
   for (const [id, qty] of Object.entries(base)) {
-    if (isKnown(id)) Object.assign(next, { [id]: qty });
+    if (isKnown(id)) kept.push([id, qty]);
     else removed.push(id);
   }
-  return { selected: next, removed };
+  return { selected: Object.fromEntries(kept), removed };
 }
 
 /** Lower case without accents (č → c, ë → e, đ → d), for searching. */
