@@ -193,7 +193,8 @@ export function potArea(shape, d, a, w, l) {
     default:
       cm2 = circle;
   }
-  return cm2 / 10000;
+  // Sizes so large that the area overflows are not a pot.
+  return Number.isFinite(cm2) ? cm2 / 10000 : 0;
 }
 
 /** Translated shape name: the language, then Slovenian, then the key. */

@@ -44,7 +44,7 @@ export const LAYOUT_MESSAGES = Object.freeze({
   mat: Object.freeze({
     sp_addtype: 'Dodaj barem jednu vrstu gredice.',
     sp_unplaced:
-      '⚠️ Od željenih gredica njih {n} nije stalo u prostor — raspoređeno ih je {p}. Prijedlog: smanji broj ili veličinu gredica odnosno širinu staza.',
+      '⚠️ {n} od željenih gredica nije stalo u prostor — raspoređeno ih je {p}. Prijedlog: smanji broj ili veličinu gredica ili širinu staza.',
     sp_fill: 'Raspoređeno gredica: {p} (od toga {f} automatski dodanih za popunjavanje prostora).',
     sp_free: 'Raspoređeno gredica: {p}; ostaje ~{pct}% tlocrta — mjesta za dodatne gredice ili šire staze.',
     sp_tight: 'Raspoređeno gredica: {p} — prostor je dobro iskorišten.',
