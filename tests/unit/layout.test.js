@@ -39,7 +39,7 @@ function bedsInput(beds, selected) {
 
 test('pa is sp · rows / 10 000, with 25 cm for missing spacing', () => {
   assert.equal(pa({ sp: 50, rows: 60 }), 0.3);
-  assert.equal(pa({ sp: 40 }), 0.16);
+  assert.equal(pa({ sp: 40 }), 0.1);
   assert.equal(pa({}), 0.0625);
   assert.equal(pa(null), 0.0625);
 });
@@ -137,8 +137,8 @@ test('arrangements come from the placement module and take their tally', () => {
   const inp = bedsInput([[120, 200, 40], [120, 200, 40]], { paradiznik: 5 });
   const seen = [];
   const placement = {
-    arrangePlants(container, arr, catalogue) {
-      seen.push([container.key, arr.mode, Array.isArray(catalogue)]);
+    arrangePlants(container, arr, crops) {
+      seen.push([container.key, arr.mode, [...crops.keys()]]);
       return {
         plants: [{ cropId: 'paradiznik', fx: 0.5, fy: 0.25 }, { cropId: 'paradiznik', fx: 0.5, fy: 0.75 }],
         zones: [{ name: 'A', ax: 'y', start: 0, end: 1 }],
@@ -148,7 +148,7 @@ test('arrangements come from the placement module and take their tally', () => {
   };
   const arrange = { bed0: { mode: 'rows', segs: [{ crop: 'paradiznik', n: 2 }] }, bed1: { mode: 'counts', segs: [] } };
   const layout = buildLayout(inp, CROPS, { arrange, placement });
-  assert.deepEqual(seen, [['bed0', 'rows', true]]);
+  assert.deepEqual(seen, [['bed0', 'rows', ['paradiznik']]]);
   const [a, b] = layout.containers;
   assert.deepEqual(counts(a), [['paradiznik', 2]]);
   assert.equal(a.arrPlants.length, 2);
@@ -268,4 +268,25 @@ test('bad input never throws', () => {
   // Unknown catalogue forms are tolerated.
   buildLayout(groundInput(1, 1, { solata: 0 }), () => { throw new Error('x'); });
   buildLayout(groundInput(1, 1, { solata: 0 }), 'not a catalogue');
+});
+
+test('wired to the placement module: arrangements and the spacing test', async () => {
+  const placement = await import('../../app/js/planner/placement.js');
+  const crops = [...CROPS, { id: 'bazilika', n: 'Bazilika', sp: 25, rows: 32, depth: 20 }];
+  const inp = readInputs(
+    (() => {
+      let m = createAreaModel();
+      m = addBed(m, 120, 300, 40).model;
+      return addBed(m, 120, 120, 40).model;
+    })(),
+    crops,
+    { paradiznik: 0, bazilika: 0 },
+  );
+  const arrange = { bed0: { mode: 'rows', segs: [{ crop: 'paradiznik', n: 3, inter: 'bazilika', interN: 4 }] } };
+  const placed = { bed1: [{ id: 'solata', fx: 0.2, fy: 0.2 }, { id: 'solata', fx: 0.25, fy: 0.2 }] };
+  const layout = buildLayout(inp, new Map(crops.map((c) => [c.id, c])), { arrange, placed, placement });
+  const [a, b] = layout.containers;
+  assert.deepEqual(counts(a), [['paradiznik', 6], ['bazilika', 4]]);
+  assert.equal(a.arrPlants.length, 10);
+  assert.equal(b._spacingIssues, 1);
 });

@@ -70,11 +70,7 @@ export function positive(value) {
 
 /** Standard footprint of one plant in m²: sp · rows / 10 000 (25 cm for a missing spacing). */
 export function pa(crop) {
-  const sp = positive(crop?.sp);
-  const rows = positive(crop?.rows);
-  const s = sp || DEFAULT_SPACING;
-  const r = rows || sp || DEFAULT_SPACING;
-  return (s * r) / 10000;
+  return ((positive(crop?.sp) || DEFAULT_SPACING) * (positive(crop?.rows) || DEFAULT_SPACING)) / 10000;
 }
 
 /** Footprint used as a divisor: never below MIN_PLANT_AREA. */

@@ -9,7 +9,6 @@ import { currentLang } from '../core/lang.js';
 import {
   COUNT_EPSILON,
   MIN_PLANT_AREA,
-  areaPer,
   cropDepth,
   dimension,
   floorCount,
@@ -493,7 +492,8 @@ function collectPots(inp) {
  * @param {boolean} [options.designToPlanner] feed planting zones into the plan
  * @param {object} [options.groundSpatial] stored physical ground-bed layout
  * @param {Function|object} [options.overEdge] (key, cropId) → bool, or {"key|cropId": true}
- * @param {object} [options.placement] {arrangePlants, placementMetrics, potPlantDims}
+ * @param {object} [options.placement] {arrangePlants, placementMetrics, potPlantDims}; each
+ *   receives the crops it needs as a Map id → record
  * @param {Function} [options.zoneArea] zone → m²
  * @param {string} [options.lang]
  * @returns {{containers: Array, potAssign: Array, groundNote: string}}
@@ -529,7 +529,16 @@ export function buildLayout(inp, catalogue, options = {}) {
     records.set(id, rec);
     return rec;
   };
-  const metricsCatalogue = (id) => recordOf(id) || undefined;
+  // The placement helpers take the crops as a Map id → record: hand them the records of
+  // the ids they will meet, whatever form the catalogue argument has.
+  const cropsFor = (ids) => {
+    const out = new Map();
+    for (const id of ids) {
+      const rec = recordOf(id);
+      if (rec) out.set(id, rec);
+    }
+    return out;
+  };
 
   const remaining = new Map();
   for (const c of queue) if (c.qty > 0) remaining.set(c.id, c.qty);
@@ -549,7 +558,7 @@ export function buildLayout(inp, catalogue, options = {}) {
     return counts;
   };
   const spacingIssues = (list, w, l, area) => {
-    const m = callSafely(metrics, [list, w, l, area, metricsCatalogue], null);
+    const m = callSafely(metrics, [list, w, l, area, cropsFor(list.map((p) => p?.id))], null);
     const n = m && typeof m === 'object' ? (m.issues ?? m.spacingIssues ?? m.pairs ?? 0) : 0;
     return Number.isFinite(n) ? n : 0;
   };
@@ -579,7 +588,8 @@ export function buildLayout(inp, catalogue, options = {}) {
     }
     const arr = arrange[c.key];
     if (arr && typeof arr === 'object' && arr.mode && arr.mode !== 'counts' && !Array.isArray(list)) {
-      const r = callSafely(placement.arrangePlants, [c, arr, catalogue], null);
+      const segIds = (Array.isArray(arr.segs) ? arr.segs : []).flatMap((sg) => [sg?.crop, sg?.inter]);
+      const r = callSafely(placement.arrangePlants, [c, arr, cropsFor(segIds)], null);
       const plants = r && Array.isArray(r.plants) ? r.plants : [];
       if (plants.length > 0) {
         for (const a of Array.isArray(r.assign) ? r.assign : []) {
