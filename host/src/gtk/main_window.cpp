@@ -258,8 +258,8 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
 
     // A navigation of the main frame or of a sub-frame (the decision does not
     // tell which). blob:, data: and about: are what the page's own frames and
-    // downloads use; the response decision above keeps them out of the main
-    // frame.
+    // downloads use; the response decision above and on_load_changed keep
+    // them out of the main frame.
     if (w->is_app_uri(uri) || has_scheme(uri, "blob") || has_scheme(uri, "data") ||
         has_scheme(uri, "about")) {
         webkit_policy_decision_use(decision);
@@ -270,8 +270,18 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
     return TRUE;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* w = static_cast<MainWindow*>(data);
+    // about: pages commit without a response decision. Should the main frame
+    // get there anyway, it goes back to the app (from the page cache when
+    // the previous page is still in it).
+    if (event == WEBKIT_LOAD_COMMITTED && !w->is_app_uri(webkit_web_view_get_uri(view))) {
+        if (webkit_web_view_can_go_back(view))
+            webkit_web_view_go_back(view);
+        else
+            webkit_web_view_load_uri(view, w->context.start_page.c_str());
+        return;
+    }
     if (event == WEBKIT_LOAD_FINISHED && w->context.launch.exit_after_load) {
         std::printf("loaded\n");
         std::fflush(stdout);
