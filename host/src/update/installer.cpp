@@ -16,7 +16,11 @@ namespace brinel::update {
 namespace fs = std::filesystem;
 
 InstallerCommand windows_installer_command(const std::string& package, std::string_view install_mode) {
-    std::string ext = fs::path(package).extension().string();
+    // Windows paths: the name follows the last '\\' or '/'.
+    const auto sep = package.find_last_of("\\/");
+    const std::string name = sep == std::string::npos ? package : package.substr(sep + 1);
+    const auto dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
 
     const bool nsis = ext == ".exe";

@@ -1,0 +1,160 @@
+// minisign verification: signatures from the real minisign program (legacy
+// and prehashed) and hand-made libsodium signatures for the refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "update/log.hpp"
+#include "update/minisign.hpp"
+#include "update_test_support.hpp"
+
+using namespace brinel::update;
+using namespace update_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool minisign_available() { return std::system("command -v minisign >/dev/null 2>&1") == 0; }
+
+int run(const std::string& command) { return std::system((command + " </dev/null >/dev/null 2>&1").c_str()); }
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Expects verification to fail with a message containing `fragment`.
+void expect_refused(const std::string& sig_text, const std::string& key_text, const std::string& data,
+                    const std::string& fragment, const std::string& label) {
+    try {
+        minisign::verify(minisign::parse_signature(sig_text), minisign::parse_public_key(key_text), data);
+        ADD_FAILURE() << label << ": accepted";
+    } catch (const UpdateError& e) {
+        EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << label << ": " << e.what();
+    }
+}
+
+}  // namespace
+
+TEST(UpdateMinisign, VerifiesSignaturesOfTheMinisignProgram) {
+    if (!minisign_available()) GTEST_SKIP() << "minisign is not installed";
+    const TempDir dir;
+    const fs::path pub = dir.path() / "test.pub", sec = dir.path() / "test.key";
+    ASSERT_EQ(run("minisign -G -W -p " + quoted(pub) + " -s " + quoted(sec)), 0);
+
+    const std::string pub_file = read_file(pub);
+    const std::string pub_b64 = b64(pub_file);
+    EXPECT_EQ(pub_b64.size(), 152u);  // the deployment form of the key
+    const std::string key_line = pub_file.substr(pub_file.find('\n') + 1, 56);
+
+    std::string data = "MZ fake installer\n";
+    for (int i = 0; i < 5000; ++i) data += static_cast<char>(i * 31 % 251);
+    const fs::path package = dir.path() / "Brinel_1.10.51_x64-setup.exe";
+    write_file(package, data);
+
+    for (const bool legacy : {true, false}) {
+        SCOPED_TRACE(legacy ? "legacy" : "prehashed");
+        const fs::path sig_path = dir.path() / (legacy ? "legacy.minisig" : "prehashed.minisig");
+        ASSERT_EQ(run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(sec) + " -m " +
+                      quoted(package) + " -x " + quoted(sig_path) + " -t 'Brinel 1.10.51'"),
+                  0);
+        const std::string sig_file = read_file(sig_path);
+
+        // every accepted form of key and signature
+        for (const std::string& key_text : {pub_file, pub_b64, key_line}) {
+            for (const std::string& sig_text : {sig_file, b64(sig_file)}) {
+                const auto key = minisign::parse_public_key(key_text);
+                const auto sig = minisign::parse_signature(sig_text);
+                EXPECT_EQ(sig.prehashed, !legacy);
+                EXPECT_EQ(sig.trusted_comment, "Brinel 1.10.51");
+                EXPECT_NO_THROW(minisign::verify_file(sig, key, package));
+                EXPECT_NO_THROW(minisign::verify(sig, key, data));
+            }
+        }
+        // the key id in the public key's comment is the one we print
+        EXPECT_NE(pub_file.find(minisign::key_id_hex(minisign::parse_public_key(pub_file).key_id)),
+                  std::string::npos);
+
+        expect_refused(sig_file, pub_b64, data + "x", "does not match", "appended byte");
+        std::string flipped = data;
+        flipped[100] ^= 1;
+        expect_refused(sig_file, pub_b64, flipped, "does not match", "flipped bit");
+    }
+}
+
+TEST(UpdateMinisign, RefusesWrongKeysAndTampering) {
+    const TestKey key = TestKey::make();
+    const TestKey other = TestKey::make();
+    const std::string data = "package bytes";
+    const std::string key_b64 = b64(key.file());
+
+    for (const bool prehashed : {false, true}) {
+        SCOPED_TRACE(prehashed ? "prehashed" : "legacy");
+        const std::string good = sign(key, data, prehashed);
+        EXPECT_NO_THROW(minisign::verify(minisign::parse_signature(good), minisign::parse_public_key(key_b64), data));
+
+        // signed by another key that claims our key id
+        expect_refused(sign(other, data, prehashed, "timestamp:1 file:pkg", &key.id), key_b64, data,
+                       "does not match", "wrong key");
+        // our key, but the signature names another key id
+        expect_refused(sign(key, data, prehashed, "timestamp:1 file:pkg", &other.id), key_b64, data,
+                       "trusts key " + minisign::key_id_hex(key.id), "wrong key id");
+        expect_refused(good, key_b64, data + "!", "does not match", "tampered file");
+        std::string comment = good;
+        comment.replace(comment.find("timestamp:1"), 11, "timestamp:2");
+        expect_refused(comment, key_b64, data, "trusted comment does not verify", "tampered trusted comment");
+    }
+}
+
+TEST(UpdateMinisign, RefusesARelabelledAlgorithm) {
+    // a signature over the bytes presented as one over their digest, and back
+    const TestKey key = TestKey::make();
+    const std::string data = "package bytes";
+    std::string digest(64, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), 64,
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+    for (const auto& [label, signed_bytes] : {std::pair{"ED", data}, std::pair{"Ed", digest}}) {
+        const std::string sig = ed25519(key, signed_bytes);
+        const std::string file = "untrusted comment: x\n" + b64(label + bytes_of(key.id) + sig) +
+                                 "\ntrusted comment: t\n" + b64(ed25519(key, sig + "t")) + "\n";
+        expect_refused(file, key.file(), data, "does not match", label);
+    }
+}
+
+TEST(UpdateMinisign, RejectsMalformedKeysAndSignatures) {
+    const TestKey key = TestKey::make();
+    const std::string sig = sign(key, "x", true);
+    struct Case {
+        std::string text;
+        bool is_key;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", true, "not a minisign public key"},
+        {"!!!", true, "not valid base64"},
+        {b64("Ed" + std::string(39, 'k')), true, "not a minisign public key"},
+        {"untrusted comment: key\n", true, "key line is missing"},
+        {"untrusted comment: key\n" + b64("Ed" + std::string(20, 'k')) + "\n", true, "wrong length"},
+        {"untrusted comment: key\n" + b64("XY" + std::string(40, 'k')) + "\n", true, "unsupported algorithm"},
+        {"", false, "not a minisign file"},
+        {sig.substr(0, sig.find("trusted comment:", 10)), false, "incomplete"},
+        {"untrusted comment: s\n" + b64("Xx" + std::string(72, 's')) + "\ntrusted comment: t\n" +
+             b64(std::string(64, 'g')) + "\n",
+         false, "unsupported algorithm"},
+        {"untrusted comment: s\n" + b64("ED" + std::string(72, 's')) + "\nuntrusted comment: t\n" +
+             b64(std::string(64, 'g')) + "\n",
+         false, "trusted comment is missing"},
+        {"untrusted comment: s\n" + b64("ED" + std::string(72, 's')) + "\ntrusted comment: t\n" +
+             b64(std::string(63, 'g')) + "\n",
+         false, "malformed global signature"},
+    };
+    for (const auto& c : cases) {
+        try {
+            if (c.is_key)
+                minisign::parse_public_key(c.text);
+            else
+                minisign::parse_signature(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const UpdateError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
