@@ -1,3 +1,13 @@
-import { html, render } from '../vendor/lit-html/lit-html.js';
+// The page's only module entry. Start-up order (see shell/startup.js):
+// the catalogue is assembled and every document field registered before the
+// stored document is read; then the features start in the order listed here.
 
-render(html`<h1>🌱 Brinel</h1><p id="status">Brinel je pripravljen.</p>`, document.getElementById('app'));
+import { start } from './shell/startup.js';
+
+start({
+  // Catalogue assembly, in order: built-in crops, spacing update, library
+  // crops, the user's own plants, spacing overrides.
+  catalogue: [],
+  // Features in their start order: { name, register(), start() }.
+  features: [],
+});

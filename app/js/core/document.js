@@ -1,0 +1,298 @@
+// The plan document under vrtniPlaner_v1: gathered from its field owners,
+// written on every change, restored once at start-up.
+//
+// Each field has one owner registered through registerDocField(key, { gather,
+// apply, normalize }). Until a feature takes a field over, core keeps it as a
+// pass-through: the loaded value is held and written back unchanged, so
+// nothing is lost while the owner does not exist yet.
+
+import {
+  LS_KEY, APP_VERSION, TEMPLATE_LIBRARY_KEY, BASE_FIELDS, EXTENSION_FIELDS, NORMALIZERS,
+  normalizeDocument, emptyStartDocument, loadOrder,
+} from './document-model.js';
+import { isPlainObject, localDateISO } from './helpers.js';
+import { readText, readJSON, writeText, replaceGarden, savesBlocked } from './store.js';
+import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER } from './hooks.js';
+import { reportError } from './errors.js';
+import { suppressUpdates, whenRestored } from './state.js';
+import { currentLang, setCurrentLang } from './lang.js';
+import { readUiLanguage, rememberUiLanguage, hasLanguageTable } from './i18n.js';
+import { downloadText } from './download.js';
+
+export { LS_KEY, APP_VERSION };
+export const ADVANCED_KEY = 'brinel_advanced_v130';
+export const PROFILES_KEY = 'brinel_profiles_v130';
+
+// Slovenian only, shown in every language.
+export const CLEAR_QUESTION = 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?';
+
+const STORAGE_FULL = {
+  si: 'shramba polna (preveč fotografij)',
+  mat: 'shramba polna (preveč fotografij)',
+  en: 'storage full (too many photos)',
+  sq: 'memoria u mbush (shumë foto)',
+};
+
+// ---------------------------------------------------------------------------
+// Field registry
+
+const fields = new Map(); // key → { gather, apply, normalize, owner }
+const held = new Map(); // pass-through values
+let lastApplied = null; // the normalised document of the last load
+
+function passThrough(key) {
+  return {
+    owner: 'core',
+    passThrough: true,
+    gather: () => held.get(key),
+    apply: (value) => {
+      if (value === undefined) held.delete(key);
+      else held.set(key, value);
+    },
+  };
+}
+
+// Registers (or takes over) a document field.
+//   gather()                 → the value to store (undefined: leave the field out)
+//   apply(value, { doc, raw, loaded })
+//                            ← the repaired value on load (also on an empty start)
+//   normalize(stored, raw)   optional: repairs the stored value (default: core's)
+// A field registered after the document was applied receives the value it
+// had at that moment, so a late owner still starts from the stored state.
+export function registerDocField(key, { gather, apply, normalize, owner = 'feature' } = {}) {
+  if (typeof key !== 'string' || !key) throw new TypeError('registerDocField: key required');
+  if (typeof gather !== 'function') throw new TypeError(`registerDocField(${key}): gather required`);
+  const previous = fields.get(key);
+  const field = { gather, apply: typeof apply === 'function' ? apply : () => {}, normalize, owner };
+  fields.set(key, field);
+  if (lastApplied && previous) {
+    const value = previous.passThrough ? held.get(key) : safeGather(key, previous);
+    try {
+      field.apply(value, { doc: lastApplied, raw: null, loaded: true, late: true });
+    } catch (err) {
+      reportError(`apply:${key}`, err);
+    }
+  }
+  if (previous?.passThrough) held.delete(key);
+  return () => {
+    if (fields.get(key) === field) fields.set(key, passThrough(key));
+  };
+}
+
+export function docFieldOwner(key) {
+  return fields.get(key)?.owner ?? null;
+}
+
+export function docFieldKeys() {
+  return gatherOrder();
+}
+
+function gatherOrder() {
+  const known = [...BASE_FIELDS, ...EXTENSION_FIELDS];
+  return [...known.filter((k) => fields.has(k)), ...[...fields.keys()].filter((k) => !known.includes(k))];
+}
+
+function safeGather(key, field) {
+  try {
+    return field.gather();
+  } catch (err) {
+    reportError(`gather:${key}`, err);
+    return lastApplied ? lastApplied[key] : undefined;
+  }
+}
+
+function normalizers() {
+  const map = { ...NORMALIZERS };
+  for (const [key, f] of fields) if (typeof f.normalize === 'function') map[key] = f.normalize;
+  return map;
+}
+
+// The value one field would store now (for readers such as readInputs).
+export function readField(key) {
+  const f = fields.get(key);
+  return f ? safeGather(key, f) : undefined;
+}
+
+// ---------------------------------------------------------------------------
+// Fields core owns itself
+
+for (const key of [...BASE_FIELDS, ...EXTENSION_FIELDS]) fields.set(key, passThrough(key));
+
+fields.set('version', { owner: 'core', gather: () => APP_VERSION, apply: () => {} });
+
+// The interface language: a language the user chose wins; the document's
+// language only helps a fresh installation (imported garden).
+fields.set('lang', {
+  owner: 'core',
+  gather: () => currentLang(),
+  apply: (docLang) => {
+    const fallback = docLang && hasLanguageTable(docLang) ? docLang : 'si';
+    const lang = setCurrentLang(readUiLanguage(fallback));
+    whenRestored(() => rememberUiLanguage(lang));
+  },
+});
+
+// A copy of the user's own template library travels with the document (so a
+// backup takes it along). It is read from its own store on every gather; on
+// load it only fills that store when the store is missing or unreadable, so a
+// newer template list is never rolled back.
+fields.set('myTemplateLibrary', {
+  owner: 'core',
+  gather: () => {
+    const r = readJSON(TEMPLATE_LIBRARY_KEY);
+    return r.ok && isPlainObject(r.value) ? r.value : null;
+  },
+  apply: (lib) => {
+    if (!isPlainObject(lib)) return;
+    whenRestored(() => {
+      const r = readJSON(TEMPLATE_LIBRARY_KEY);
+      if (r.ok && isPlainObject(r.value)) return;
+      const w = writeText(TEMPLATE_LIBRARY_KEY, JSON.stringify(lib));
+      if (!w.ok) reportError('myTemplateLibrary', w.error);
+    });
+  },
+});
+
+fields.set('avPlannerFixVersion', { owner: 'core', gather: () => '1.6.3.2', apply: () => {} });
+
+// ---------------------------------------------------------------------------
+// Gather, save, load
+
+export function gatherState() {
+  const doc = {};
+  for (const key of gatherOrder()) {
+    const value = safeGather(key, fields.get(key));
+    if (value !== undefined) doc[key] = value;
+  }
+  return doc;
+}
+
+// Save indicator text: "✓ HH:MM" after a write, a warning when the store refused.
+export function savedTagText(result, date = new Date(), lang = currentLang()) {
+  if (result?.ok) {
+    return `✓ ${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
+  }
+  if (result?.quota) return `⚠️ ${STORAGE_FULL[lang] || STORAGE_FULL.si}`;
+  return '⚠️';
+}
+
+// Fired after every save attempt with { ok, quota, text } for the indicator.
+export const saveStatus = createHook('saveStatus');
+
+let storedText; // the document as last read or written (undefined: not known yet)
+
+export function saveState() {
+  if (suppressUpdates) return { ok: false, skipped: 'restoring' };
+  if (savesBlocked()) return { ok: false, skipped: 'blocked' };
+  let doc;
+  let text;
+  try {
+    doc = gatherState();
+    text = JSON.stringify(doc);
+  } catch (error) {
+    reportError('saveState', error);
+    saveStatus.run({ ok: false, quota: false, text: savedTagText({ ok: false }) });
+    return { ok: false, quota: false, error };
+  }
+  if (storedText === undefined) {
+    const r = readText(LS_KEY);
+    storedText = r.ok ? r.value : null;
+  }
+  const previousText = storedText;
+  const result = writeText(LS_KEY, text);
+  const ctx = { ok: result.ok, doc, text, previousText, result };
+  if (result.ok) {
+    storedText = text;
+    runAfterSave(ctx, ['manualDraftTouch']);
+  }
+  saveStatus.run({ ok: result.ok, quota: !!result.quota, text: savedTagText(result) });
+  runAfterSave(ctx, AFTER_SAVE_ORDER.filter((s) => s !== 'manualDraftTouch'));
+  return result;
+}
+
+// Applies a stored document (or, with raw null, the empty start) to every
+// field owner in load order, then fires documentLoaded. Returns the
+// normalised document.
+export function applyDocument(raw, { loaded = raw !== null } = {}) {
+  const norm = normalizers();
+  const doc = loaded ? normalizeDocument(raw, norm) : emptyStartDocument(norm);
+  lastApplied = doc;
+  for (const key of loadOrder(fields.keys())) {
+    try {
+      fields.get(key).apply(doc[key], { doc, raw, loaded });
+    } catch (err) {
+      reportError(`apply:${key}`, err);
+    }
+  }
+  documentLoaded.run({ doc, raw, loaded });
+  return doc;
+}
+
+// Reads and applies the stored document. false (and nothing changed) when
+// there is none or it is not a readable document; it then stays in storage
+// untouched until the next save.
+export function loadState() {
+  const r = readText(LS_KEY);
+  if (!r.ok || r.value === null) return false;
+  storedText = r.value;
+  let raw;
+  try {
+    raw = JSON.parse(r.value);
+  } catch {
+    return false;
+  }
+  if (!isPlainObject(raw)) return false;
+  applyDocument(raw, { loaded: true });
+  return true;
+}
+
+// The empty start: every field gets its empty-start value.
+export function startEmpty() {
+  return applyDocument(null, { loaded: false });
+}
+
+// ---------------------------------------------------------------------------
+// Clear and export
+
+// Asks first; on confirmation removes the plan document and the advanced
+// store (the garden profiles stay: they hold the user's other gardens) and
+// reloads. The "before clearing" restore point is taken either way.
+export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload } = {}) {
+  beforeClear.run();
+  let yes = false;
+  try {
+    yes = !!ask(CLEAR_QUESTION);
+  } catch (err) {
+    reportError('clearSaved', err);
+  }
+  if (!yes) return false;
+  const r = replaceGarden({ [LS_KEY]: null, [ADVANCED_KEY]: null }, { reload });
+  if (!r.ok) reportError('clearSaved', r.error);
+  return r.ok;
+}
+
+let exportHandler = null;
+
+// The backup feature replaces the plain export with its own file.
+export function setExportHandler(fn) {
+  exportHandler = typeof fn === 'function' ? fn : null;
+}
+
+export function exportFileName(date = new Date()) {
+  return `brinel-v${APP_VERSION}-${date.toISOString().replace(/[:.]/g, '-')}.json`;
+}
+
+// Downloads the gathered document (with its export date) as JSON.
+export function exportData() {
+  if (exportHandler) return exportHandler();
+  const doc = { ...gatherState(), datum: localDateISO() };
+  downloadText(exportFileName(), JSON.stringify(doc, null, 2));
+  return doc;
+}
+
+// For tests only: forget the cached stored text and the last applied document.
+export function _resetDocumentForTests() {
+  storedText = undefined;
+  lastApplied = null;
+  held.clear();
+}

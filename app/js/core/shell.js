@@ -1,0 +1,224 @@
+// Shell operations: committing a change, the two preview cycles, explicit
+// plan generation and the output tabs.
+//
+// The plan engine and its views plug in through registerPlanner(); until
+// they do, every cycle stops after reading the inputs.
+//
+//   registerPlanner({
+//     readInputs()          → input record { ground, beds, pots, crops }
+//     buildLayout(inp)      → plan record
+//     renderLayout(plan)    draws lastPlan into #layoutOut
+//     hasCrops(inp), hasArea(inp), hasPreviewArea(inp)   preconditions
+//   })
+//   registerOutput(slot, (plan) => void)   slots in OUTPUT_ORDER
+//   registerDesigner({ renderDesign })
+
+import { switchTab } from './tabs.js';
+import { saveState, readField } from './document.js';
+import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
+import { planComputed } from './hooks.js';
+import { showToast } from './toast.js';
+import { reportError } from './errors.js';
+import {
+  inputsFromFields, hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea,
+} from './inputs.js';
+
+export const BASE_PREVIEW_MS = 350;
+export const PLANNER_PREVIEW_MS = 90;
+
+// Slovenian only, shown in every language.
+export const MSG_NEED_PLANT = 'Izberi vsaj eno rastlino.';
+export const MSG_NEED_AREA = 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).';
+
+const zoneLink = () => ({ designToPlanner: readField('designToPlanner'), designZones: readField('designZones') });
+
+const planner = {
+  readInputs: () => inputsFromFields(readField),
+  hasCrops: defaultHasCrops,
+  hasArea: (inp) => hasPlanArea(inp, zoneLink()),
+  hasPreviewArea: (inp) => defaultHasPreviewArea(inp, zoneLink()),
+  buildLayout: null,
+  renderLayout: null,
+};
+
+export function registerPlanner(parts = {}) {
+  for (const key of Object.keys(planner)) {
+    if (typeof parts[key] === 'function') planner[key] = parts[key];
+  }
+}
+
+// The current input record (the planner's readInputs).
+export function readInputs() {
+  return planner.readInputs();
+}
+
+// Crops and an area exist: generatePlan would compute (no messages).
+export function planReady(inp = readInputs()) {
+  return !!inp && planner.hasCrops(inp) && planner.hasArea(inp);
+}
+
+export const OUTPUT_ORDER = Object.freeze(['calendar', 'water', 'fert', 'care', 'qty', 'diary', 'today']);
+const outputs = new Map(OUTPUT_ORDER.map((s) => [s, []]));
+
+export function registerOutput(slot, fn) {
+  const list = outputs.get(slot);
+  if (!list) throw new Error(`unknown output slot: ${slot}`);
+  list.push(fn);
+  return () => list.splice(list.indexOf(fn) >>> 0, 1);
+}
+
+let designer = null;
+export function registerDesigner({ renderDesign } = {}) {
+  designer = typeof renderDesign === 'function' ? renderDesign : null;
+}
+
+// Redraws the output tabs from lastPlan: calendar, watering, fertilising,
+// care, quantities, then the journal and the today dashboard.
+export function regenerateOutputs() {
+  if (!lastPlan) return false;
+  for (const slot of OUTPUT_ORDER) {
+    for (const fn of [...outputs.get(slot)]) {
+      try {
+        fn(lastPlan);
+      } catch (err) {
+        reportError(`output:${slot}`, err);
+      }
+    }
+  }
+  return true;
+}
+
+// Redraws the planting view and the outputs of the current plan (language change).
+export function redrawPlanViews() {
+  if (!lastPlan) return false;
+  if (planner.renderLayout) {
+    try {
+      planner.renderLayout(lastPlan);
+    } catch (err) {
+      reportError('renderLayout', err);
+    }
+  }
+  return regenerateOutputs();
+}
+
+// Computes the plan, stores lastPlan, lets planComputed listeners react
+// (positions signature, warnings) and draws. false when no engine is registered.
+function computeAndDraw(inp) {
+  if (!planner.buildLayout) return false;
+  const layout = planner.buildLayout(inp);
+  const plan = setLastPlan({ inp, layout });
+  planComputed.run(plan);
+  if (planner.renderLayout) planner.renderLayout(plan);
+  regenerateOutputs();
+  return true;
+}
+
+function readSafely(where) {
+  try {
+    return planner.readInputs();
+  } catch (err) {
+    reportError(where, err);
+    return null;
+  }
+}
+
+// Base cycle: needs crops and an area; recomputes, draws, saves. The active
+// tab does not change.
+function runBasePreview() {
+  const inp = readSafely('refreshPreview');
+  if (!inp || !planner.hasCrops(inp) || !planner.hasArea(inp)) return false;
+  try {
+    if (!computeAndDraw(inp)) return false;
+  } catch (err) {
+    reportError('refreshPreview', err);
+    return false;
+  }
+  saveState();
+  return true;
+}
+
+// Planner cycle: any area suffices (crops not required), so the beds are
+// redrawn while the user is still describing them.
+function runPlannerPreview() {
+  const inp = readSafely('avRefreshPlannerPreview');
+  if (!inp || !planner.hasPreviewArea(inp)) return false;
+  try {
+    if (!computeAndDraw(inp)) return false;
+  } catch (err) {
+    reportError('avRefreshPlannerPreview', err);
+    return false;
+  }
+  saveState();
+  return true;
+}
+
+let refreshTimer = null;
+let plannerTimer = null;
+
+export function refreshPreview(immediate = false) {
+  clearTimeout(refreshTimer);
+  refreshTimer = null;
+  if (immediate) return runBasePreview();
+  refreshTimer = setTimeout(() => {
+    refreshTimer = null;
+    runBasePreview();
+  }, BASE_PREVIEW_MS);
+  return undefined;
+}
+
+export function avRefreshPlannerPreview(immediate = false) {
+  clearTimeout(plannerTimer);
+  plannerTimer = null;
+  if (immediate) return runPlannerPreview();
+  plannerTimer = setTimeout(() => {
+    plannerTimer = null;
+    runPlannerPreview();
+  }, PLANNER_PREVIEW_MS);
+  return undefined;
+}
+
+// After a structural edit of the input column: save, then the live preview.
+export function commitChange({ preview = true, immediate = false } = {}) {
+  if (suppressUpdates) return false;
+  saveState();
+  if (preview) refreshPreview(immediate);
+  return true;
+}
+
+// Explicit generation with messages; switches to the planting tab and brings
+// the output column into view.
+export function generatePlan() {
+  const inp = readSafely('generatePlan');
+  if (!inp) return false;
+  if (!planner.hasCrops(inp)) {
+    showToast(MSG_NEED_PLANT, 'warn');
+    return false;
+  }
+  if (!planner.hasArea(inp)) {
+    showToast(MSG_NEED_AREA, 'warn');
+    return false;
+  }
+  try {
+    if (!computeAndDraw(inp)) return false;
+  } catch (err) {
+    reportError('generatePlan', err);
+    showToast(`⚠️ ${err?.message || err}`, 'err');
+    return false;
+  }
+  switchTab('layout');
+  saveState();
+  document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+  return true;
+}
+
+// The garden-plan tab, then the designer's drawing.
+export function openDesigner() {
+  switchTab('design');
+  if (!designer) return false;
+  try {
+    designer();
+  } catch (err) {
+    reportError('renderDesign', err);
+  }
+  return true;
+}

@@ -1,0 +1,99 @@
+// Start-up of the page, in this order:
+//   1. error collector, alert replacement, version display, page bindings
+//   2. the catalogue is assembled (every catalogue step, in order)
+//   3. every document field is registered (core, page controls, features)
+//   4. the stored document is restored with saving suppressed, or the empty
+//      start applied; the language is applied; nothing is written meanwhile
+//   5. features start in their fixed order
+//   6. the input column drives the two preview cycles; with crops and an
+//      area the plan is generated at once
+//
+// A feature is { name, register?(), start?() }: register() adds document
+// fields, hooks and planner parts; start() mounts its views.
+
+import { installErrorCollector, reportError } from '../core/errors.js';
+import { installAlertReplacement } from '../core/toast.js';
+import { installVersion } from '../core/version.js';
+import { registerAction, bindActions } from '../core/actions.js';
+import { bindTabs, switchTab } from '../core/tabs.js';
+import { bindBedModal } from '../core/bed-modal.js';
+import { loadState, startEmpty, saveStatus, clearSaved, exportData } from '../core/document.js';
+import { beginRestore, finishRestore } from '../core/state.js';
+import { applyLang, setLang } from '../core/i18n-page.js';
+import {
+  refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
+} from '../core/shell.js';
+import { registerInterimFields, bindInterimFields } from './interim-fields.js';
+import './messages.js';
+
+function run(where, fn) {
+  try {
+    return fn();
+  } catch (err) {
+    reportError(where, err);
+    return undefined;
+  }
+}
+
+function bindPage() {
+  bindActions(document);
+  bindTabs();
+  bindBedModal();
+  registerAction('print', () => window.print());
+  registerAction('exportData', () => exportData());
+  registerAction('clearSaved', () => clearSaved());
+  registerAction('openDesigner', () => openDesigner());
+  // until the planner flow exists, the action button generates the plan
+  registerAction('plannerRun', () => generatePlan());
+  document.getElementById('langSwitch')?.addEventListener('click', (e) => {
+    const b = e.target instanceof Element ? e.target.closest('[data-l]') : null;
+    if (b) setLang(b.dataset.l);
+  });
+  saveStatus.add(({ ok, text }) => {
+    const tag = document.getElementById('savedTag');
+    if (!tag) return;
+    tag.textContent = text;
+    tag.classList.toggle('warn', !ok);
+  });
+}
+
+function bindPreview() {
+  const col = document.querySelector('.input-col');
+  if (!col) return;
+  const schedule = () => {
+    refreshPreview();
+    avRefreshPlannerPreview();
+  };
+  col.addEventListener('input', schedule);
+  col.addEventListener('change', schedule);
+}
+
+export function start({ catalogue = [], features = [] } = {}) {
+  installErrorCollector(window);
+  installAlertReplacement(window);
+  installVersion(window);
+  bindPage();
+
+  for (const step of catalogue) run('catalogue', step);
+
+  registerInterimFields();
+  for (const f of features) if (f.register) run(`${f.name}:register`, () => f.register());
+
+  beginRestore();
+  try {
+    const loaded = run('loadState', loadState);
+    if (!loaded) run('startEmpty', startEmpty);
+    run('applyLang', applyLang);
+  } finally {
+    finishRestore();
+  }
+
+  for (const f of features) if (f.start) run(`${f.name}:start`, () => f.start());
+
+  bindInterimFields();
+  bindPreview();
+  switchTab('layout');
+
+  if (run('start plan', () => planReady())) generatePlan();
+  document.documentElement.dataset.ready = '1';
+}
