@@ -15,7 +15,9 @@
 // land in HOME/Downloads (app.downloadsDir).
 
 import { spawn } from 'node:child_process';
-import { accessSync, constants, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import {
+  accessSync, constants, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync,
+} from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -88,6 +90,33 @@ function stopChild(child, signal = 'SIGTERM') {
   });
 }
 
+// Processes of the desktop program whose user data is `dataDir`: the one the
+// driver started and any it started again itself (app.restart).
+export function programPids(dataDir) {
+  const binary = realpathSync(BINARY);
+  const wanted = `XDG_DATA_HOME=${dataDir}`;
+  const pids = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      if (readlinkSync(`/proc/${name}/exe`) !== binary) continue;
+      if (readFileSync(`/proc/${name}/environ`, 'latin1').split('\0').includes(wanted)) pids.push(Number(name));
+    } catch { /* gone, or not ours to read */ }
+  }
+  return pids;
+}
+
+async function endProcesses(pids) {
+  for (const pid of pids) {
+    try { process.kill(pid, 'SIGTERM'); } catch { /* already gone */ }
+  }
+  const end = Date.now() + 5000;
+  while (pids.some((pid) => existsSync(`/proc/${pid}`)) && Date.now() < end) await sleep(50);
+  for (const pid of pids) {
+    try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+  }
+}
+
 class WebDriverError extends Error {}
 
 async function request(base, method, route, body) {
@@ -148,6 +177,8 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
       await request(base, 'DELETE', `/session/${id}`).catch(() => {});
     }
     await stopChild(webdriver);
+    // A program the session no longer controls (started again by app.restart).
+    await endProcesses(programPids(dataDir));
     await stopChild(xvfb.child);
     for (const dir of owned) rmSync(dir, { recursive: true, force: true });
   };
@@ -238,6 +269,8 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
         await sleep(100);
       }
     },
+    // PIDs of this program, including one that app.restart started.
+    pids: () => programPids(dataDir),
     // What the program and WebKitWebDriver printed (the page's console under automation).
     output: () => log.join(''),
     stop,

@@ -145,3 +145,25 @@ test('desktop window', { skip }, async (t) => {
     }
   });
 });
+
+test('app.restart closes the program and starts it again with the same arguments', { skip }, async () => {
+  const app = await startDesktop();
+  try {
+    await app.waitForLoad();
+    const [first] = app.pids();
+    assert.ok(first, 'the program is running');
+    const cmdline = readFileSync(`/proc/${first}/cmdline`, 'utf8');
+    await app.exec(() => { window.__BRINEL_BRIDGE__.invoke('app.restart'); });
+    const end = Date.now() + 15000;
+    let pids = app.pids();
+    while (!(pids.length === 1 && pids[0] !== first) && Date.now() < end) {
+      await sleep(100);
+      pids = app.pids();
+    }
+    assert.equal(pids.length, 1, `one program after the restart (found ${pids.join(', ') || 'none'})`);
+    assert.notEqual(pids[0], first);
+    assert.equal(readFileSync(`/proc/${pids[0]}/cmdline`, 'utf8'), cmdline);
+  } finally {
+    await app.stop();
+  }
+});
