@@ -1,0 +1,117 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  T, DT, t, dt, tf, fill, registerMessages, featureText, missingKeys, readUiLanguage, rememberUiLanguage,
+  monthNames, hasLanguageTable,
+} from '../../app/js/core/i18n.js';
+import { setCurrentLang, LANG, htmlLang, dateLocale } from '../../app/js/core/lang.js';
+import { setStorageBackend } from '../../app/js/core/store.js';
+
+test('base tables: every language has the keys of Slovenian, T and DT are disjoint', () => {
+  assert.deepEqual(missingKeys(T), []);
+  assert.deepEqual(missingKeys(DT), []);
+  const shared = Object.keys(T.si).filter((k) => k in DT.si);
+  assert.deepEqual(shared, []);
+  for (const lang of ['si', 'en', 'mat', 'sq']) assert.equal(monthNames(lang).length, 12);
+  assert.deepEqual(monthNames('mat'), ['Sij', 'Velj', 'Ožu', 'Tra', 'Svi', 'Lip', 'Srp', 'Kol', 'Ruj', 'Lis', 'Stu', 'Pro']);
+  assert.deepEqual(monthNames('sq').slice(-3), ['Tet', 'Nën', 'Dhj']);
+});
+
+test('mat and sq are written in their own language, not copied from English', () => {
+  // texts that are the same in several languages by nature
+  const same = new Set(['months', 'tab_qty', 'sec_areas', 'sec_location', 'tab_diary', 'width_m', 'tab_calendar']);
+  for (const table of [T, DT]) {
+    for (const key of Object.keys(table.en)) {
+      if (same.has(key)) continue;
+      assert.notEqual(table.mat[key], table.en[key], `mat ${key}`);
+      assert.notEqual(table.sq[key], table.en[key], `sq ${key}`);
+    }
+  }
+});
+
+test('lookups fall back T[lang] → DT[lang] → T.si → DT.si → key', () => {
+  T.si.only_si_t = 'samo T';
+  DT.si.only_si_dt = 'samo DT';
+  DT.en.only_en_dt = 'DT only';
+  try {
+    setCurrentLang('en');
+    assert.equal(LANG, 'en');
+    assert.equal(t('tab_care'), '📋 Care');
+    assert.equal(t('tab_design'), '🗺️ Garden plan'); // DT key through t
+    assert.equal(t('only_si_t'), 'samo T');
+    assert.equal(t('only_si_dt'), 'samo DT');
+    assert.equal(t('only_en_dt'), 'DT only');
+    assert.equal(t('no_such_key'), 'no_such_key');
+    assert.equal(dt('tab_care'), 'tab_care'); // dt does not read T
+    assert.equal(dt('foot_privacy'), 'Privacy policy');
+    assert.equal(t('tab_care', 'mat'), '📋 Njega');
+  } finally {
+    delete T.si.only_si_t;
+    delete DT.si.only_si_dt;
+    delete DT.en.only_en_dt;
+    setCurrentLang('si');
+  }
+});
+
+test('placeholders: every given name is filled, unknown ones stay as written', () => {
+  assert.equal(fill('{a} + {a} = {b}; {c}', { a: 1, b: 2 }), '1 + 1 = 2; {c}');
+  assert.equal(fill('x{n}y', { n: null }), 'xy');
+  assert.equal(fill('{n}', { n: '$& {n}' }), '$& {n}'); // no pattern expansion, no re-fill
+  T.si.tf_probe = 'Tloris {w}×{l} m';
+  try {
+    assert.equal(tf('tf_probe', { w: 4, l: 5 }), 'Tloris 4×5 m');
+  } finally {
+    delete T.si.tf_probe;
+  }
+});
+
+test('feature tables fall back to their own fallback language, then the key', () => {
+  const m = registerMessages('probe', {
+    si: { hello: 'Živijo', only_si: 'samo si' },
+    en: { hello: 'Hello', only_en: 'only en' },
+    sq: { hello: 'Përshëndetje', n: '{n} bimë' },
+  });
+  const e = registerMessages('probe-en', { si: { hi: 'Živ' }, en: { hi: 'Hi' } }, { fallback: 'en' });
+  const cases = [
+    [m, 'hello', 'sq', 'Përshëndetje'],
+    [m, 'hello', 'mat', 'Živijo'], // no mat table → Slovenian
+    [m, 'only_si', 'en', 'samo si'], // missing in en → fallback table
+    [m, 'only_en', 'en', 'only en'],
+    [m, 'nothing', 'en', 'nothing'],
+    [e, 'hi', 'mat', 'Hi'], // English fallback
+    [e, 'hi', 'si', 'Živ'],
+  ];
+  for (const [tr, key, lang, want] of cases) assert.equal(tr.t(key, lang), want, `${tr.feature} ${key} ${lang}`);
+  assert.equal(m.tf('n', { n: 3 }, 'sq'), '3 bimë');
+  assert.equal(featureText('probe', 'hello', 'en'), 'Hello');
+  assert.equal(featureText('unknown-ns', 'hello', 'en'), 'hello');
+  assert.equal(featureText(undefined, 'tab_res', 'en'), '🔗 Resources');
+  assert.deepEqual(missingKeys({ si: { a: 1, b: 1 }, en: { a: 1, c: 1 } }, 'si', ['si', 'en']), [
+    { lang: 'en', key: 'b', problem: 'missing' },
+    { lang: 'en', key: 'c', problem: 'extra' },
+  ]);
+});
+
+test('the stored preference: only supported codes, store failures give the fallback', () => {
+  const map = new Map();
+  const ok = { getItem: (k) => (map.has(k) ? map.get(k) : null), setItem: (k, v) => map.set(k, String(v)), removeItem: (k) => map.delete(k) };
+  setStorageBackend(ok);
+  assert.equal(readUiLanguage(), 'si');
+  assert.equal(readUiLanguage('sq'), 'sq');
+  assert.equal(rememberUiLanguage('de'), false);
+  assert.equal(map.has('brinel_ui_language'), false);
+  assert.equal(rememberUiLanguage('mat'), true);
+  assert.equal(readUiLanguage(), 'mat');
+  map.set('brinel_ui_language', 'xx');
+  assert.equal(readUiLanguage('en'), 'en');
+  const broken = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('denied'); }, removeItem() {} };
+  setStorageBackend(broken);
+  assert.equal(readUiLanguage(), 'si');
+  assert.equal(rememberUiLanguage('en'), false);
+  setStorageBackend(null);
+  assert.equal(hasLanguageTable('mat'), true);
+  assert.equal(hasLanguageTable('de'), false);
+  assert.deepEqual(['si', 'en', 'mat', 'sq'].map((l) => [htmlLang(l), dateLocale(l)]), [
+    ['sl', 'sl-SI'], ['en', 'en-GB'], ['hr', 'hr-HR'], ['sq', 'sq-AL'],
+  ]);
+});
