@@ -351,6 +351,23 @@ TEST_F(UpdateServiceTest, SecondDownloadIsRefusedWhileOneRuns) {
     EXPECT_TRUE(fs::exists(ready() / "held.AppImage"));
 }
 
+TEST_F(UpdateServiceTest, ClosingCancelsARunningDownload) {
+    std::promise<void> never;
+    server_.route("/m.json", {200, manifest("1.10.99", "/pkg/held.AppImage")});
+    server_.route("/pkg/held.AppImage", {200, package_, "", true, never.get_future().share()});
+    auto bridge = make_bridge("/m.json", key_b64());
+    ASSERT_TRUE(call(*bridge, "update.check").ok);
+
+    auto result = std::make_shared<Result>();
+    start(*bridge, "update.downloadAndInstall", {{"timeout", 60000}}, result);
+    bridge.reset();  // as when the window closes: cancels the transfer and waits for it
+    ASSERT_TRUE(main_.run_until([&] { return result->done; }));
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->value, "the update transfer was cancelled");
+    EXPECT_TRUE(temp_root_empty());
+    never.set_value();
+}
+
 TEST_F(UpdateServiceTest, UnconfiguredBuildFetchesNothing) {
     server_.route("/m.json", {200, manifest("1.10.99", "/pkg/Brinel_1.10.99_amd64.AppImage")});
     auto bridge = make_bridge("/m.json", "");

@@ -192,10 +192,12 @@ bool url_allowed(std::string_view url) {
     return is_loopback_http(url);
 }
 
-std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit) {
+std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit,
+                       const std::function<bool()>& cancelled) {
     std::string body;
     Transfer t;
     t.limit = limit;
+    t.cancelled = cancelled;
     t.sink = [&body](const char* data, std::size_t n) {
         body.append(data, n);
         return true;

@@ -21,7 +21,9 @@ bool url_allowed(std::string_view url);
 
 // GETs a small document. Throws UpdateError on a refused URL, a transport
 // failure, a status other than 2xx, or a body above `limit` bytes.
-std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit);
+// `cancelled`, when given, is polled during the transfer; true aborts it.
+std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit,
+                       const std::function<bool()>& cancelled = {});
 
 struct DownloadObserver {
     // Once, when the response headers of the final 2xx answer arrived; the

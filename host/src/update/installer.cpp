@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "brinel_config.hpp"
@@ -111,8 +112,9 @@ InstallOutcome ReadyFolderInstaller::install(const fs::path& package, const Rele
 }
 
 std::shared_ptr<Installer> make_platform_installer() {
-    // Windows builds start the installer with windows_installer_command(); this
-    // build installs nothing itself.
+    // This build runs no installer: the verified package is left for the user.
+    // A Windows launcher would start windows_installer_command(package,
+    // config::kInstallMode) and report installer_started = true.
     return std::make_shared<ReadyFolderInstaller>(default_ready_folder());
 }
 

@@ -36,7 +36,7 @@ json release_json(const Release& r) {
 }
 
 // Owns the worker threads; destroyed with the bridge's handlers, it cancels
-// a running download and waits for its workers.
+// running transfers and waits for its workers.
 class Service {
 public:
     Service(Environment env, Settings settings, std::shared_ptr<Installer> installer)
@@ -53,7 +53,7 @@ public:
         const milliseconds timeout = timeout_arg(args, kCheckTimeout);
         spawn([this, timeout, reply] {
             try {
-                auto release = updater_.check(timeout);
+                auto release = updater_.check(timeout, [this] { return cancel_.load(); });
                 json value = release ? release_json(*release) : json(nullptr);
                 {
                     const std::lock_guard<std::mutex> lock(mutex_);

@@ -54,9 +54,10 @@ bool Updater::configured() const {
     return !settings_.endpoint.empty() && !settings_.public_key.empty();
 }
 
-std::optional<Release> Updater::check(std::chrono::milliseconds timeout) const {
+std::optional<Release> Updater::check(std::chrono::milliseconds timeout,
+                                      const std::function<bool()>& cancelled) const {
     const auto key = minisign::parse_public_key(settings_.public_key);
-    const std::string text = fetch_text(settings_.endpoint, timeout, settings_.manifest_limit);
+    const std::string text = fetch_text(settings_.endpoint, timeout, settings_.manifest_limit, cancelled);
     auto release = parse_manifest(text, settings_.current_version, settings_.platforms);
     if (release && !url_allowed(release->url))
         throw UpdateError("the update manifest offers a package at " + redact_url(release->url) +

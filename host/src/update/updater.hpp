@@ -43,7 +43,10 @@ public:
     bool configured() const;
 
     // Reads the manifest; a release newer than the running version, or nothing.
-    std::optional<Release> check(std::chrono::milliseconds timeout) const;
+    // A release whose package address is not allowed, or whose signature is
+    // malformed or names another key, is an error rather than an offer.
+    std::optional<Release> check(std::chrono::milliseconds timeout,
+                                 const std::function<bool()>& cancelled = {}) const;
 
     // Downloads the package into a private temporary directory (0700), checks
     // its minisign signature against the configured key and hands it to the
