@@ -90,23 +90,27 @@ function stopChild(child, signal = 'SIGTERM') {
   });
 }
 
-// Processes of the desktop program whose user data is `dataDir`: the one the
-// driver started and any it started again itself (app.restart).
-export function programPids(dataDir) {
+// Processes started with `dataDir` as their user data: the desktop program
+// (the one the driver started and any it started again itself through
+// app.restart) and WebKit's helper processes. With `programOnly`, just the
+// desktop program.
+export function programPids(dataDir, { programOnly = true } = {}) {
   const binary = realpathSync(BINARY);
   const wanted = `XDG_DATA_HOME=${dataDir}`;
   const pids = [];
   for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
+    if (!/^\d+$/.test(name) || Number(name) === process.pid) continue;
     try {
-      if (readlinkSync(`/proc/${name}/exe`) !== binary) continue;
+      if (programOnly && readlinkSync(`/proc/${name}/exe`) !== binary) continue;
       if (readFileSync(`/proc/${name}/environ`, 'latin1').split('\0').includes(wanted)) pids.push(Number(name));
     } catch { /* gone, or not ours to read */ }
   }
   return pids;
 }
 
-async function endProcesses(pids) {
+async function endProcesses(pids, { grace = 0 } = {}) {
+  const waitUntil = Date.now() + grace;
+  while (pids.some((pid) => existsSync(`/proc/${pid}`)) && Date.now() < waitUntil) await sleep(50);
   for (const pid of pids) {
     try { process.kill(pid, 'SIGTERM'); } catch { /* already gone */ }
   }
@@ -177,10 +181,12 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
       await request(base, 'DELETE', `/session/${id}`).catch(() => {});
     }
     await stopChild(webdriver);
-    // A program the session no longer controls (started again by app.restart).
+    // A program the session no longer controls (started again by app.restart),
+    // then WebKit's helpers, which end shortly after their program.
     await endProcesses(programPids(dataDir));
+    await endProcesses(programPids(dataDir, { programOnly: false }), { grace: 5000 });
     await stopChild(xvfb.child);
-    for (const dir of owned) rmSync(dir, { recursive: true, force: true });
+    for (const dir of owned) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
 
   const port = await freePort();
@@ -243,6 +249,12 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
       const r = await wd('POST', '/execute/async', { script: asyncScriptOf(fn), args: fnArgs });
       if (!r.ok) throw new Error(r.error);
       return r.value;
+    },
+    // A real (simulated input) click on the first element matching `css`.
+    async click(css) {
+      const found = await wd('POST', '/element', { using: 'css selector', value: css });
+      const id = found[Object.keys(found).find((k) => k.startsWith('element-'))];
+      await wd('POST', `/element/${id}/click`, {});
     },
     title: () => wd('GET', '/title'),
     url: () => wd('GET', '/url'),

@@ -1,7 +1,7 @@
 // The real desktop window under Xvfb, driven through WebKitWebDriver.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -11,11 +11,33 @@ const skip = desktopSkipReason();
 
 const APP_URL = 'brinel://localhost/index.html';
 
+// Makes a script the default web browser for a program started with these
+// folders; returns the file in which it notes every address it is given.
+function fakeBrowser(dataDir, homeDir) {
+  const noted = path.join(homeDir, 'opened-in-browser.txt');
+  const script = path.join(homeDir, 'browser.sh');
+  writeFileSync(script, `#!/bin/sh\necho "$1" >> '${noted}'\n`);
+  chmodSync(script, 0o755);
+  mkdirSync(path.join(dataDir, 'applications'), { recursive: true });
+  writeFileSync(path.join(dataDir, 'applications', 'test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${script} %u\n` +
+    'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n');
+  mkdirSync(path.join(homeDir, '.config'), { recursive: true });
+  writeFileSync(path.join(homeDir, '.config', 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\nx-scheme-handler/http=test-browser.desktop\n');
+  return () => (existsSync(noted) ? readFileSync(noted, 'utf8').split('\n').filter(Boolean) : []);
+}
+
 test('desktop window', { skip }, async (t) => {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'brinel-desktop-'));
-  t.after(() => rmSync(dataDir, { recursive: true, force: true }));
+  const homeDir = mkdtempSync(path.join(os.tmpdir(), 'brinel-home-'));
+  t.after(() => {
+    rmSync(dataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    rmSync(homeDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  });
+  const openedInBrowser = fakeBrowser(dataDir, homeDir);
 
-  const app = await startDesktop({ dataDir });
+  const app = await startDesktop({ dataDir, homeDir });
   try {
     await app.waitForLoad();
 
@@ -111,6 +133,29 @@ test('desktop window', { skip }, async (t) => {
       assert.deepEqual([...png.subarray(1, 4)], [...Buffer.from('PNG')]);
     });
 
+    await t.test('web links open in the system browser when clicked', async () => {
+      await app.exec(() => {
+        const bar = document.createElement('p');
+        bar.style.cssText = 'position:fixed;top:0;left:0;z-index:2147483647;background:#fff;margin:0';
+        for (const [id, href, target] of [['ext-new', 'https://example.org/new', '_blank'], ['ext-same', 'https://example.org/same', '']]) {
+          const a = document.createElement('a');
+          Object.assign(a, { id, href, target, textContent: id });
+          bar.append(a, ' ');
+        }
+        document.body.append(bar);
+      });
+      await app.click('#ext-new');
+      await app.click('#ext-same');
+      // Without a click, a script opens nothing.
+      await app.exec(() => { window.open('https://example.org/script-window'); location.href = 'https://example.org/script-nav'; });
+      const end = Date.now() + 10000;
+      while (openedInBrowser().length < 2 && Date.now() < end) await sleep(100);
+      await sleep(500);
+      assert.deepEqual(openedInBrowser().sort(), ['https://example.org/new', 'https://example.org/same']);
+      assert.equal(await app.url(), APP_URL);
+      await app.exec(() => document.querySelector('#ext-new').parentElement.remove());
+    });
+
     await t.test('the main frame never leaves the app origin', async () => {
       // Refused before anything loads: the page itself stays.
       for (const target of ['https://example.invalid/', 'blob']) {
@@ -153,7 +198,9 @@ test('app.restart closes the program and starts it again with the same arguments
     const [first] = app.pids();
     assert.ok(first, 'the program is running');
     const cmdline = readFileSync(`/proc/${first}/cmdline`, 'utf8');
-    await app.exec(() => { window.__BRINEL_BRIDGE__.invoke('app.restart'); });
+    // Called after this script has returned, so that WebDriver gets its answer
+    // before the program closes.
+    await app.exec(() => { setTimeout(() => window.__BRINEL_BRIDGE__.invoke('app.restart'), 200); });
     const end = Date.now() + 15000;
     let pids = app.pids();
     while (!(pids.length === 1 && pids[0] !== first) && Date.now() < end) {

@@ -1,0 +1,121 @@
+#!/usr/bin/env node
+// Cold start of the desktop program to the start page's load event, next to
+// the same WebKitGTK showing an empty page (build/brinel-bench-empty).
+//
+//   node bench/cold_start.js [runs]        (default 10 runs of each)
+//
+// Each run is a new process on a private Xvfb display; the time is taken from
+// just before the process is spawned to the "loaded" line it prints once the
+// main frame's load event has run (brinel --exit-after-load). "empty profile"
+// runs get fresh data and cache folders, as on a first start; "existing
+// profile" runs reuse the folders of an earlier start, as on every later one.
+// The operating system's file cache is warm after one unmeasured start of
+// each program.
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const BRINEL = path.join(ROOT, 'build/brinel');
+const EMPTY = path.join(ROOT, 'build/brinel-bench-empty');
+const runs = Number(process.argv[2] || 10);
+
+for (const bin of [BRINEL, EMPTY]) {
+  if (!existsSync(bin)) {
+    console.error(`${bin} is missing: build first (cmake --build build)`);
+    process.exit(1);
+  }
+}
+
+async function startXvfb() {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const display = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdio[3].on('data', (d) => { out += d; if (out.includes('\n')) resolve(`:${out.trim()}`); });
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display, child };
+}
+
+// Milliseconds from spawn to the "loaded" line; waits for the process to end.
+function timeOne(bin, args, env) {
+  return new Promise((resolve, reject) => {
+    const t0 = process.hrtime.bigint();
+    const child = spawn(bin, args, { env, stdio: ['ignore', 'pipe', 'ignore'] });
+    let loadedAt = null;
+    let out = '';
+    const timer = setTimeout(() => child.kill('SIGKILL'), 30000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      if (loadedAt === null && out.includes('loaded\n')) loadedAt = process.hrtime.bigint();
+    });
+    child.once('error', reject);
+    child.once('exit', () => {
+      clearTimeout(timer);
+      if (loadedAt === null) reject(new Error(`${path.basename(bin)} did not report its load event`));
+      else resolve(Number(loadedAt - t0) / 1e6);
+    });
+  });
+}
+
+function profileEnv(display, dir) {
+  return {
+    ...process.env,
+    DISPLAY: display,
+    GDK_BACKEND: 'x11',
+    NO_AT_BRIDGE: '1',
+    HOME: dir,
+    XDG_DATA_HOME: path.join(dir, 'data'),
+    XDG_CACHE_HOME: path.join(dir, 'cache'),
+    XDG_CONFIG_HOME: path.join(dir, 'config'),
+  };
+}
+
+function stats(values) {
+  const s = [...values].sort((a, b) => a - b);
+  const median = s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+  return { median, min: s[0], max: s[s.length - 1] };
+}
+
+const xvfb = await startXvfb();
+const dirs = [];
+const freshDir = () => { const d = mkdtempSync(path.join(os.tmpdir(), 'brinel-bench-')); dirs.push(d); return d; };
+try {
+  const cases = {
+    'brinel, empty profile': [],
+    'brinel, existing profile': [],
+    'empty page, same WebKitGTK': [],
+  };
+  const existing = freshDir();
+  // Warm-up (not counted): fills the OS file cache and the reused profile.
+  await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, existing));
+  await timeOne(EMPTY, [], profileEnv(xvfb.display, freshDir()));
+
+  for (let i = 0; i < runs; ++i) {
+    cases['brinel, empty profile'].push(
+      await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, freshDir())));
+    cases['brinel, existing profile'].push(
+      await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, existing)));
+    cases['empty page, same WebKitGTK'].push(await timeOne(EMPTY, [], profileEnv(xvfb.display, freshDir())));
+  }
+
+  console.log(`Cold start to the load event, ${runs} runs each (ms; Xvfb, ${os.cpus().length} CPUs)`);
+  console.log(`${'case'.padEnd(30)} ${'median'.padStart(8)} ${'min'.padStart(8)} ${'max'.padStart(8)}`);
+  const baseline = stats(cases['empty page, same WebKitGTK']).median;
+  for (const [name, values] of Object.entries(cases)) {
+    const { median, min, max } = stats(values);
+    const diff = median - baseline;
+    const extra = name.startsWith('brinel')
+      ? `   (${diff < 0 ? '-' : '+'}${Math.abs(diff).toFixed(0)} against the empty page)` : '';
+    console.log(`${name.padEnd(30)} ${median.toFixed(0).padStart(8)} ${min.toFixed(0).padStart(8)} ${max.toFixed(0).padStart(8)}${extra}`);
+  }
+} finally {
+  xvfb.child.kill('SIGTERM');
+  for (const d of dirs) rmSync(d, { recursive: true, force: true });
+}
