@@ -1,0 +1,243 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { withBrowser } from './fixture.js';
+
+const ctx = withBrowser();
+const LS_KEY = 'vrtniPlaner_v1';
+
+async function open(storage) {
+  const page = await ctx.openPage('index.html', storage ? { storage } : {});
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  return page;
+}
+
+const values = (page, ids) => page.evaluate((list) => list.map((id) => document.getElementById(id).value), ids);
+const stored = (page, key = LS_KEY) => page.evaluate((k) => localStorage.getItem(k), key);
+const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
+
+test('first start: empty-start values, version, ten tabs with empty panels, nothing written', async () => {
+  const page = await open();
+  assert.deepEqual(
+    await values(page, ['postal', 'groundW', 'groundL', 'groundMode', 'groundCols', 'groundRows', 'groundPathX', 'groundPathY']),
+    ['1000', '0', '0', 'none', '1', '1', '40', '40'],
+  );
+  assert.deepEqual(await page.$$eval('#gridFields, #autoFields, #pathField', (els) => els.map((e) => e.hidden)), [true, true, true]);
+  assert.equal(await page.title(), 'Brinel Pro v1.10.50');
+  assert.equal(await page.textContent('#avVersionBadge'), 'v1.10.50');
+  assert.equal(await page.getAttribute('meta[name="application-version"]', 'content'), '1.10.50');
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.brinelVersion), '1.10.50');
+  assert.deepEqual(await page.$$eval('.tabs [role=tab]', (els) => els.map((e) => e.dataset.t)), [
+    'layout', 'design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res',
+  ]);
+  assert.equal(await page.innerText('#panel-layout'), 'Vnesi površine in rastline, nato klikni »Pripravi pregled sajenja in oskrbe«.');
+  for (const id of ['calendar', 'water', 'fert', 'qty', 'care']) {
+    assert.equal(await page.$eval(`#panel-${id}`, (p) => p.textContent.trim()), 'Še ni načrta.', id);
+  }
+  assert.equal(await stored(page), null, 'a start without changes writes no plan document');
+  await page.fill('#groundW', '3.5');
+  const doc = JSON.parse(await stored(page));
+  assert.equal(doc.groundW, '3.5');
+  assert.equal(doc.version, '1.10.50');
+  assert.match(await page.textContent('#savedTag'), /^✓ \d\d:\d\d$/);
+  await ctx.assertClean(page);
+});
+
+test('an older document loads as it always did, and restoring writes nothing', async () => {
+  const legacy = { bedW: 100, bedL: 250, groundPath: 30, groundW: 6, groundL: '7.5', layoutZoom: 3, beds: [{ kind: 'ground', w: 150, l: 400 }], lang: 'sq' };
+  const page = await open({ [LS_KEY]: legacy });
+  assert.deepEqual(await values(page, ['groundW', 'groundL', 'groundMode', 'groundPathX', 'groundPathY']), ['6', '7.5', 'grid', '30', '30']);
+  assert.equal(await page.getAttribute('html', 'lang'), 'sq', 'with no stored preference the garden brings its language');
+  assert.equal(JSON.parse(await stored(page)).bedW, 100, 'the stored document is untouched after start-up');
+  const doc = await page.evaluate(async () => (await import('/js/core/document.js')).gatherState());
+  assert.deepEqual(doc.bedTypes, [{ w: 100, l: 250, count: 0 }]);
+  assert.deepEqual([doc.layoutZoom, doc.beds, 'bedW' in doc, 'groundPath' in doc], [1, [], false, false]);
+  await ctx.assertClean(page);
+});
+
+test('damaged stored documents start with defaults and never throw', async () => {
+  const huge = 'x'.repeat(2_000_000);
+  const docs = [
+    '{"groundW": 5, "groundL":',
+    '[1, 2, 3]',
+    JSON.stringify({ groundW: huge, groundMode: 42, postal: '<b>1</b>', crops: 'all', beds: { a: 1 }, diary: [null, [1]], layoutZoom: '2', lang: 'klingon' }),
+  ];
+  const want = [
+    ['1000', '0', 'none'],
+    ['1000', '0', 'none'],
+    ['', '4', 'grid'], // a document without a usable postal code leaves the field as the page has it
+  ];
+  for (const [i, text] of docs.entries()) {
+    const page = await open({ [LS_KEY]: text });
+    assert.deepEqual(await values(page, ['postal', 'groundW', 'groundMode']), want[i], `document ${i}`);
+    assert.equal(await page.getAttribute('html', 'lang'), 'sl');
+    if (i < 2) assert.equal(await stored(page), text, 'an unreadable document stays until the first change');
+    await ctx.assertClean(page);
+    await page.context().close();
+  }
+});
+
+test('the ten tabs switch one panel at a time and change no label', async () => {
+  const page = await open();
+  const labels = () => page.$$eval('.tabs [role=tab]', (els) => els.map((e) => e.textContent));
+  const before = await labels();
+  for (const id of ['design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res', 'layout']) {
+    await page.click(`.tabs [data-t="${id}"]`);
+    const state = await page.evaluate(() => ({
+      selected: [...document.querySelectorAll('.tabs [aria-selected="true"]')].map((b) => b.dataset.t),
+      active: [...document.querySelectorAll('.tabs .tab.active')].map((b) => b.dataset.t),
+      panels: [...document.querySelectorAll('.panel.active')].map((p) => p.id),
+      visible: [...document.querySelectorAll('.panel')].filter((p) => p.offsetParent !== null).map((p) => p.id),
+    }));
+    assert.deepEqual(state, { selected: [id], active: [id], panels: [`panel-${id}`], visible: [`panel-${id}`] }, id);
+  }
+  assert.deepEqual(await labels(), before);
+  await page.focus('.tabs [data-t="layout"]');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.getAttribute('.tabs [data-t="design"]', 'aria-selected'), 'true');
+  await ctx.assertClean(page);
+});
+
+test('generating a plan without crops or without an area says why, in Slovenian', async () => {
+  const page = await open();
+  await page.click('#plannerActionButton');
+  assert.deepEqual(await toastTexts(page), ['Izberi vsaj eno rastlino.']);
+  const page2 = await open({ [LS_KEY]: { crops: { solata: 0 }, groundW: '0', groundL: '0', groundMode: 'none' }, brinel_ui_language: 'en' });
+  await page2.click('#plannerActionButton');
+  assert.deepEqual(await toastTexts(page2), [
+    'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).',
+  ]);
+  await ctx.assertClean(page);
+  await ctx.assertClean(page2);
+});
+
+test('toasts stay min(6000, 2400 + 45 per character) ms, fade for 320 ms, and replace alert', async () => {
+  const page = await ctx.openPage(null);
+  await page.clock.install({ time: new Date('2026-05-01T08:00:00') });
+  await page.goto(new URL('index.html', ctx.baseUrl).href);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.clock.pauseAt(new Date('2026-05-01T08:10:00'));
+  await page.evaluate(async () => {
+    const { showToast } = await import('/js/core/toast.js');
+    showToast('x'.repeat(20), 'ok'); // 3300 ms
+    showToast('y'.repeat(400), 'err'); // capped at 6000 ms
+    window.alert('Neblokirno'); // 2850 ms
+  });
+  const state = () => page.$$eval('#toastHost .toast', (els) => els.map((e) => `${e.className}|${e.textContent.slice(0, 3)}`));
+  let now = 0;
+  const at = async (ms) => { await page.clock.runFor(ms - now); now = ms; return state(); };
+  assert.deepEqual(await at(50), ['toast ok show|xxx', 'toast err show|yyy', 'toast show|Neb']);
+  assert.equal(await page.$eval('#toastHost', (h) => h.getAttribute('aria-live')), 'polite');
+  assert.equal(await page.evaluate(() => typeof window.__nativeAlert), 'function');
+  assert.equal((await at(3299))[0], 'toast ok show|xxx');
+  assert.equal((await at(3300))[0], 'toast ok leaving|xxx');
+  assert.deepEqual(await at(3620), ['toast err show|yyy'], 'the short ones are gone 320 ms after fading');
+  assert.deepEqual(await at(5999), ['toast err show|yyy']);
+  assert.deepEqual(await at(6000), ['toast err leaving|yyy']);
+  assert.deepEqual(await at(6320), []);
+  await ctx.assertClean(page);
+});
+
+test('a full store shows the warning, keeps the stored plan and recovers', async () => {
+  const seed = { groundW: '2', groundL: '3', groundMode: 'none', crops: { solata: 0 } };
+  const page = await open({ [LS_KEY]: seed });
+  await page.evaluate(() => {
+    let chunk = 'f'.repeat(1 << 20);
+    for (let i = 0; chunk.length > 0; i += 1) {
+      try {
+        localStorage.setItem(`filler${i}`, chunk);
+      } catch {
+        chunk = chunk.slice(0, chunk.length >> 1);
+      }
+    }
+  });
+  await page.fill('#groundW', '9');
+  assert.equal(await page.textContent('#savedTag'), '⚠️ shramba polna (preveč fotografij)');
+  assert.deepEqual(JSON.parse(await stored(page)), seed);
+  await page.evaluate(() => { for (let i = 0; i < 4; i += 1) localStorage.removeItem(`filler${i}`); });
+  await page.fill('#groundW', '8');
+  assert.match(await page.textContent('#savedTag'), /^✓ \d\d:\d\d$/);
+  assert.equal(JSON.parse(await stored(page)).groundW, '8');
+  await page.evaluate(() => localStorage.clear());
+  await ctx.assertClean(page);
+});
+
+test('clear asks first: cancelled keeps everything, confirmed removes plan and advanced store only', async () => {
+  const storage = {
+    [LS_KEY]: { groundW: '5', groundL: '5', groundMode: 'none' },
+    brinel_advanced_v130: { ui: {} },
+    brinel_profiles_v130: { active: 'a', gardens: [] },
+    brinel_ui_language: 'en',
+  };
+  const page = await open(storage);
+  const snapshot = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)])));
+  const before = await snapshot();
+  let question = null;
+  page.once('dialog', (d) => { question = d.message(); d.dismiss(); });
+  await page.click('#clearSavedBtn');
+  assert.equal(question, 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?');
+  assert.deepEqual(await snapshot(), before);
+
+  page.once('dialog', (d) => d.accept());
+  await Promise.all([page.waitForEvent('load'), page.click('#clearSavedBtn')]);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  const after = await snapshot();
+  assert.deepEqual(Object.keys(after).sort(), ['brinel_profiles_v130', 'brinel_ui_language']);
+  assert.deepEqual(await values(page, ['postal', 'groundW', 'groundMode']), ['1000', '0', 'none']);
+  await ctx.assertClean(page);
+});
+
+test('a prepared document prints from a hidden frame once, styled by a linked sheet', async () => {
+  const page = await ctx.openPage(null);
+  await page.addInitScript(() => {
+    window.print = () => { (window.top.__prints ||= []).push(window === window.top ? 'page' : document.title); };
+  });
+  await page.goto(new URL('index.html', ctx.baseUrl).href);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.evaluate(async () => {
+    const { brinelPrintDoc } = await import('/js/core/print.js');
+    brinelPrintDoc('<!doctype html><html><head><title>Poročilo</title><link rel="stylesheet" href="css/print-doc.css"></head><body><h1 style="color:#3a7d44">Brinel</h1></body></html>');
+  });
+  assert.equal(await page.locator('iframe.print-frame').count(), 1);
+  await page.waitForFunction(() => (window.__prints || []).length > 0);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => window.__prints), ['Poročilo']);
+  await page.waitForFunction(() => !document.querySelector('iframe.print-frame'), null, { timeout: 4000 });
+  await ctx.assertClean(page);
+});
+
+test('preview cycles: areas alone redraw through the planner preview, crops and areas through both', async () => {
+  const page = await open();
+  await page.evaluate(async () => {
+    const { registerPlanner, registerOutput } = await import('/js/core/shell.js');
+    window.__runs = [];
+    registerPlanner({
+      buildLayout: (inp) => ({ area: inp.ground.area, crops: inp.crops.length }),
+      renderLayout: (plan) => {
+        window.__runs.push(`layout:${plan.layout.area}:${plan.layout.crops}`);
+        document.getElementById('layoutOut').textContent = `plan ${plan.layout.area} m²`;
+      },
+    });
+    registerOutput('calendar', (plan) => window.__runs.push(`calendar:${plan.layout.crops}`));
+  });
+  await page.fill('#groundW', '2');
+  await page.fill('#groundL', '3');
+  await page.waitForFunction(() => window.__runs.length > 0);
+  await page.waitForTimeout(450); // past the 350 ms base cycle as well
+  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:0', 'calendar:0'], 'only the planner preview ran');
+  assert.equal(await page.isVisible('#panel-layout .empty'), false, 'the drawn plan replaces the empty message');
+  assert.equal(JSON.parse(await stored(page)).groundL, '3');
+
+  await page.click('.tabs [data-t="water"]');
+  await page.evaluate(async () => {
+    const { registerDocField } = await import('/js/core/document.js');
+    let crops = null;
+    registerDocField('crops', { gather: () => crops, apply: (v) => { crops = v; } });
+    crops = { ...crops, solata: 0 }; // the user ticks a crop
+    window.__runs.length = 0;
+    (await import('/js/core/shell.js')).generatePlan();
+  });
+  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:1', 'calendar:1']);
+  assert.equal(await page.getAttribute('.tabs [data-t="layout"]', 'aria-selected'), 'true');
+  assert.deepEqual(JSON.parse(await stored(page)).crops, { solata: 0 });
+  await ctx.assertClean(page);
+});
