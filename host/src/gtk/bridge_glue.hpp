@@ -18,7 +18,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include <functional>
+#include <string>
 
 #include "bridge.hpp"
 
