@@ -96,4 +96,5 @@ export function start({ catalogue = [], features = [] } = {}) {
 
   if (run('start plan', () => planReady())) generatePlan();
   document.documentElement.dataset.ready = '1';
+  performance.mark?.('brinel:ready');
 }
