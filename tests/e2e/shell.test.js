@@ -241,3 +241,13 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   assert.deepEqual(JSON.parse(await stored(page)).crops, { solata: 0 });
   await ctx.assertClean(page);
 });
+
+test('export downloads the gathered document with its date', async () => {
+  const page = await open({ [LS_KEY]: { groundW: '2.5', groundL: '4', groundMode: 'none', crops: { solata: 3 } } });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exportBtn')]);
+  assert.match(download.suggestedFilename(), /^brinel-v1\.10\.50-\d{4}-\d\d-\d\dT[\d-]+Z\.json$/);
+  const doc = JSON.parse(await (await download.createReadStream()).toArray().then((c) => Buffer.concat(c).toString('utf8')));
+  assert.deepEqual([doc.version, doc.groundW, doc.crops.solata], ['1.10.50', '2.5', 3]);
+  assert.match(doc.datum, /^\d{4}-\d\d-\d\d$/);
+  await ctx.assertClean(page);
+});
