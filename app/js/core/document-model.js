@@ -344,5 +344,3 @@ export function loadOrder(keys) {
     return (place.get(a) ?? 1e6) - (place.get(b) ?? 1e6);
   });
 }
-
-export { isRegionCode as _isRegionCode, isZoneKey as _isZoneKey };
