@@ -34,13 +34,18 @@
 // the selection and the location) and everything after a language change
 // (renderAll). Changes of the journal store made elsewhere (reminders added by
 // other features through journalStore.update) redraw the diary and guide by
-// themselves, once per task.
+// themselves, once per task. A long entry list is drawn in parts: the first
+// 150 rows at once, 300 more per animation frame (the list element carries the
+// full count in data-rows).
 
 import { html, svg, render, nothing } from '../../vendor/lit-html/lit-html.js';
+import { live } from '../../vendor/lit-html/directives/live.js';
+import { repeat } from '../../vendor/lit-html/directives/repeat.js';
+import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { isSafeImageDataUrl } from '../core/helpers.js';
-import { CROPS, findCrop, cropNameRaw, cropIcon } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { CROPS, findCrop, cropNameRaw, cropIcon, cropArt } from '../catalogue/index.js';
+import { cropSvgTemplate, artShapes } from '../catalogue/crop-art-view.js';
 import {
   DIARY_CATS, CAT_ICON, WEATHER, WEATHER_NONE_ICON, DIARY_FILTERS, PHOTO_QUALITY, PHOTO_TYPE,
   CHART_STRIP_PX, todayISO, makeReminder, sortedReminders, reminderMark, makeEntry, treeEntry, diaryRows,
@@ -82,6 +87,12 @@ export async function reducePhoto(file, doc = globalThis.document) {
 
 // ---------------------------------------------------------------------------
 // Small pieces
+
+// A long entry list is drawn in parts: the first rows at once, the rest a
+// part per animation frame, so a big journal never holds up input.
+const LIST_FIRST = 150;
+const LIST_STEP = 300;
+const nextFrame = (fn) => (typeof requestAnimationFrame === 'function' ? requestAnimationFrame(fn) : setTimeout(fn, 16));
 
 const blankEntry = () => ({ date: '', cat: 'sow', text: '', crop: '', qty: '', unit: 'kg', wx: '', temp: '' });
 const blankReminder = () => ({ date: '', text: '' });
@@ -168,6 +179,7 @@ export function mountJournal(ctx = {}) {
     tip: blankTip(),
     lightbox: '',
     sug: { sow: [], harvest: [] }, // plain names of this month's suggestions
+    listLimit: LIST_FIRST, // entry rows drawn so far (a long list grows over a few frames)
   };
 
   // Views: one element per host, drawn into by lit-html.
@@ -219,15 +231,15 @@ export function mountJournal(ctx = {}) {
     return html`<section class="jr-section jr-rem">
       <h4 class="jr-h">${jt('rem_title', l)}</h4>
       <div class="jr-row">
-        <input type="date" id="remDate" class="jr-date-in" .value=${ui.rem.date || today} data-draft="rem.date" aria-label=${jt('rem_date', l)}>
-        <input type="text" id="remText" class="jr-grow" placeholder=${jt('rem_ph', l)} .value=${ui.rem.text} data-draft="rem.text">
+        <input type="date" id="remDate" class="jr-date-in" .value=${live(ui.rem.date || today)} data-draft="rem.date" aria-label=${jt('rem_date', l)}>
+        <input type="text" id="remText" class="jr-grow" placeholder=${jt('rem_ph', l)} .value=${live(ui.rem.text)} data-draft="rem.text">
         <button type="button" class="jr-btn" data-act="rem-add">${jt('rem_add', l)}</button>
       </div>
       ${rows.length ? html`<ul class="jr-rem-list">${rows.map(({ r, index }) => {
         const mark = reminderMark(r, today);
         return html`<li class="jr-rem-item${r.done ? ' done' : ''}" data-index=${index}>
           <label class="jr-rem-main">
-            <input type="checkbox" .checked=${r.done} data-act="rem-toggle" data-index=${index} aria-label=${jt('rem_done', l)}>
+            <input type="checkbox" .checked=${live(r.done)} data-act="rem-toggle" data-index=${index} aria-label=${jt('rem_done', l)}>
             <span class="jr-rem-date">${r.date}</span>
             <span class="jr-rem-text">${r.text}</span>
           </label>
@@ -291,24 +303,24 @@ export function mountJournal(ctx = {}) {
     const e = ui.entry;
     const crops = consideredCrops(c.catalogue, c.selected);
     return html`<section class="jr-section jr-form">
-      <input type="date" id="diDate" .value=${e.date || today} data-draft="entry.date" aria-label=${jt('diary_date', l)}>
+      <input type="date" id="diDate" .value=${live(e.date || today)} data-draft="entry.date" aria-label=${jt('diary_date', l)}>
       <select id="diCat" data-draft="entry.cat" aria-label=${jt('diary_cat', l)}>
-        ${DIARY_CATS.map((k) => html`<option value=${k} .selected=${e.cat === k}>${CAT_ICON[k]} ${jt(`cat_${k}`, l)}</option>`)}
+        ${DIARY_CATS.map((k) => html`<option value=${k} .selected=${live(e.cat === k)}>${CAT_ICON[k]} ${jt(`cat_${k}`, l)}</option>`)}
       </select>
-      <input type="text" id="diText" class="jr-grow" placeholder=${jt('diary_note_ph', l)} .value=${e.text} data-draft="entry.text">
+      <input type="text" id="diText" class="jr-grow" placeholder=${jt('diary_note_ph', l)} .value=${live(e.text)} data-draft="entry.text">
       <select id="diCrop" data-draft="entry.crop" aria-label=${jt('diary_crop', l)}>
-        <option value="" .selected=${!e.crop}>${jt('diary_crop', l)}</option>
-        ${crops.map((crop) => html`<option value=${crop.id} .selected=${e.crop === crop.id}>${cropIcon(crop)} ${cropNameRaw(crop, l) || crop.id}</option>`)}
+        <option value="" .selected=${live(!e.crop)}>${jt('diary_crop', l)}</option>
+        ${crops.map((crop) => html`<option value=${crop.id} .selected=${live(e.crop === crop.id)}>${cropIcon(crop)} ${cropNameRaw(crop, l) || crop.id}</option>`)}
       </select>
-      <input type="number" id="diQty" class="jr-num" min="0" step="0.1" placeholder=${jt('diary_qty', l)} .value=${e.qty} data-draft="entry.qty">
+      <input type="number" id="diQty" class="jr-num" min="0" step="0.1" placeholder=${jt('diary_qty', l)} .value=${live(e.qty)} data-draft="entry.qty">
       <select id="diUnit" data-draft="entry.unit" aria-label=${jt('diary_unit', l)}>
-        <option value="kg" .selected=${e.unit !== 'pcs'}>${jt('unit_kg', l)}</option>
-        <option value="pcs" .selected=${e.unit === 'pcs'}>${jt('unit_pcs', l)}</option>
+        <option value="kg" .selected=${live(e.unit !== 'pcs')}>${jt('unit_kg', l)}</option>
+        <option value="pcs" .selected=${live(e.unit === 'pcs')}>${jt('unit_pcs', l)}</option>
       </select>
       <select id="diWx" data-draft="entry.wx" aria-label=${jt('diary_wx', l)}>
-        ${WEATHER.map((w) => html`<option value=${w} .selected=${e.wx === w}>${w || WEATHER_NONE_ICON}</option>`)}
+        ${WEATHER.map((w) => html`<option value=${w} .selected=${live(e.wx === w)}>${w || WEATHER_NONE_ICON}</option>`)}
       </select>
-      <input type="number" id="diTemp" class="jr-num" step="any" placeholder="°C" .value=${e.temp} data-draft="entry.temp" aria-label=${jt('diary_temp', l)}>
+      <input type="number" id="diTemp" class="jr-num" step="any" placeholder="°C" .value=${live(e.temp)} data-draft="entry.temp" aria-label=${jt('diary_temp', l)}>
       <label class="jr-btn jr-photo-btn">📷 ${jt('diary_photo', l)}<input type="file" id="diPhotoFile" accept="image/*" hidden data-act="photo-file"></label>
       <span id="diPhotoPre" class="jr-photo-pre">${ui.photo ? html`<img src=${ui.photo} alt=${jt('diary_photo_pending', l)}>` : nothing}</span>
       <button type="button" class="jr-btn jr-primary" data-act="diary-add">${jt('diary_add', l)}</button>
@@ -322,30 +334,63 @@ export function mountJournal(ctx = {}) {
     </div>`;
   }
 
-  function entryTemplate(e, index, l) {
+  // Crop drawings of the entry list: one symbol per crop, each row a <use>,
+  // so a long journal does not carry a full drawing per row. Symbol numbers
+  // stay with their crop for the life of the view.
+  const symbolOf = new Map();
+  const symbolId = (cropId) => {
+    let n = symbolOf.get(cropId);
+    if (n === undefined) {
+      n = symbolOf.size;
+      symbolOf.set(cropId, n);
+    }
+    return `jr-art-${n}`;
+  };
+
+  function spriteTemplate(rows) {
+    const crops = new Map();
+    for (const { e } of rows) {
+      if (e.crop && !crops.has(e.crop)) {
+        const crop = findCrop(e.crop);
+        if (crop) crops.set(e.crop, crop);
+      }
+    }
+    if (!crops.size) return nothing;
+    return html`<svg class="jr-sprite" width="0" height="0" aria-hidden="true" focusable="false">${[...crops].map(([id, crop]) => svg`<symbol id=${symbolId(id)} viewBox="0 0 24 24">${artShapes(cropArt(crop))}</symbol>`)}</svg>`;
+  }
+
+  function entryTemplate(e, index, crop, l) {
     const photo = shownPhoto(e);
     const unit = jt(e.unit === 'pcs' ? 'unit_pcs' : 'unit_kg', l);
     const amount = e.qty > 0 ? `${e.qty} ${unit}` : '';
     const hasTemp = typeof e.temp === 'number';
-    return html`<tr class="jr-entry" data-index=${index}>
-      <td class="jr-date">${e.date}</td>
-      <td class="jr-cat">${CAT_ICON[e.cat] || ''} ${jt(`cat_${e.cat}`, l)}</td>
-      <td class="jr-body">
+    const name = (crop && cropNameRaw(crop, l)) || e.crop;
+    return html`<div class="jr-entry" role="row" data-index=${index}>
+      <span class="jr-date" role="cell">${e.date}</span>
+      <span class="jr-cat" role="cell">${CAT_ICON[e.cat] || ''} ${jt(`cat_${e.cat}`, l)}</span>
+      <span class="jr-body" role="cell">
         ${photo ? html`<button type="button" class="jr-thumb" data-act="photo-open" data-index=${index} title=${jt('photo_open', l)} aria-label=${jt('photo_open', l)}><img src=${photo} alt="" decoding="async"></button>` : nothing}
         ${e.wx || hasTemp ? html`<span class="jr-wx">${e.wx}${e.wx && hasTemp ? ' ' : ''}${hasTemp ? `${e.temp}°C` : ''}</span>` : nothing}
         ${e.crop
-          ? html`<b class="jr-crop">${art(findCrop(e.crop), 16)} ${cropLabel(e.crop, l)}${amount ? ` — ${amount}` : ''}</b>`
+          ? html`<b class="jr-crop">${crop ? html`<svg class="crop-svg" width="16" height="16" viewBox="0 0 24 24" aria-hidden="true" focusable="false"><use href=${`#${symbolId(e.crop)}`}></use></svg> ` : nothing}${name}${amount ? ` — ${amount}` : ''}</b>`
           : amount ? html`<b class="jr-crop">${amount}</b>` : nothing}
         ${e.text ? html`<span class="jr-text">${e.text}</span>` : nothing}
-      </td>
-      <td class="jr-act"><button type="button" class="jr-del" data-act="diary-del" data-index=${index} title=${jt('diary_del', l)} aria-label=${jt('diary_del', l)}>✕</button></td>
-    </tr>`;
+      </span>
+      <span class="jr-act" role="cell"><button type="button" class="jr-del" data-act="diary-del" data-index=${index} title=${jt('diary_del', l)} aria-label=${jt('diary_del', l)}>✕</button></span>
+    </div>`;
   }
 
+  // Rows are keyed by their record and redrawn only when the record, its
+  // position, its crop record or the language changed.
   function listTemplate(today, l) {
-    const rows = rowsOf(store.diary, store.filter, today);
-    if (!rows.length) return html`<p class="jr-muted jr-empty">${jt('diary_empty', l)}</p>`;
-    return html`<table class="jr-entries"><tbody>${rows.map(({ e, index }) => entryTemplate(e, index, l))}</tbody></table>`;
+    const all = rowsOf(store.diary, store.filter, today);
+    if (!all.length) return html`<p class="jr-muted jr-empty">${jt('diary_empty', l)}</p>`;
+    const rows = all.length > ui.listLimit ? all.slice(0, ui.listLimit) : all;
+    if (rows !== all) growList();
+    return html`${spriteTemplate(rows)}<div class="jr-entries" role="table" data-rows=${all.length}>${repeat(rows, ({ e }) => e, ({ e, index }) => {
+      const crop = e.crop ? findCrop(e.crop) : null;
+      return guard([e, index, crop, l], () => entryTemplate(e, index, crop, l));
+    })}</div>`;
   }
 
   function lightboxTemplate(l) {
@@ -373,6 +418,17 @@ export function mountJournal(ctx = {}) {
     </div>`;
   }
 
+  let growing = false;
+  function growList() {
+    if (growing) return;
+    growing = true;
+    nextFrame(() => {
+      growing = false;
+      ui.listLimit += LIST_STEP;
+      if (views.diary && views.diary.isConnected) renderDiary();
+    });
+  }
+
   // ---------------------------------------------------------------- guide, resources, tree
 
   function guideTemplate() {
@@ -385,9 +441,9 @@ export function mountJournal(ctx = {}) {
       </details>`)}</div>
       <h4 class="jr-h jr-mine-title">${jt('guide_mine', l)}</h4>
       <div class="jr-section jr-tip-form">
-        <input type="text" id="gtTitle" placeholder=${jt('guide_t_ph', l)} .value=${ui.tip.title} data-draft="tip.title">
-        <input type="text" id="gtUrl" inputmode="url" autocomplete="url" placeholder=${jt('guide_url_ph', l)} .value=${ui.tip.url} data-draft="tip.url">
-        <textarea id="gtText" rows="2" placeholder=${jt('guide_x_ph', l)} .value=${ui.tip.text} data-draft="tip.text"></textarea>
+        <input type="text" id="gtTitle" placeholder=${jt('guide_t_ph', l)} .value=${live(ui.tip.title)} data-draft="tip.title">
+        <input type="text" id="gtUrl" inputmode="url" autocomplete="url" placeholder=${jt('guide_url_ph', l)} .value=${live(ui.tip.url)} data-draft="tip.url">
+        <textarea id="gtText" rows="2" placeholder=${jt('guide_x_ph', l)} .value=${live(ui.tip.text)} data-draft="tip.text"></textarea>
         <button type="button" class="jr-btn jr-primary" data-act="tip-add">${jt('guide_add', l)}</button>
       </div>
       ${tips.length ? html`<div class="jr-tips">${tips.map((tip, index) => {
@@ -528,7 +584,7 @@ export function mountJournal(ctx = {}) {
   }
 
   function setDiaryFilter(filter) {
-    store.setFilter(filter);
+    if (store.setFilter(filter)) ui.listLimit = LIST_FIRST;
     renderDiary();
   }
 
@@ -658,8 +714,7 @@ export function mountJournal(ctx = {}) {
     const el = ev.target;
     const act = el && el.dataset ? el.dataset.act : undefined;
     if (act === 'rem-toggle') {
-      const wanted = el.checked;
-      if (!toggleReminder(indexOf(el))) el.checked = !wanted; // not stored: show the old state
+      toggleReminder(indexOf(el)); // the redraw shows the stored state either way
       return;
     }
     if (act === 'photo-file') {
