@@ -209,7 +209,8 @@ export function mountJournal(ctx = {}) {
 
   function failed(result, l = lang()) {
     if (result.ok) return false;
-    if (result.error) console.error('[journal] save failed', result.error);
+    // a full store is an expected state, shown by the toast and the save indicator
+    if (result.error && !result.quota) console.warn('[journal] save failed', result.error);
     toast(jt(result.quota ? 'save_full' : 'save_failed', l), 'err');
     return true;
   }
