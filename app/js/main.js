@@ -3,11 +3,26 @@
 // stored document is read; then the features start in the order listed here.
 
 import { start } from './shell/startup.js';
+import { locationFeature } from './location/feature.js';
+import { catalogueFeature } from './catalogue/feature.js';
+import { plannerFeature } from './planner/plan-feature.js';
+import { plantingViewFeature } from './planner/view-feature.js';
+import { outputsFeature } from './outputs/feature.js';
+import { journalFeature } from './journal/feature.js';
+import { updatesFeature } from './update/feature.js';
 
 start({
   // Catalogue assembly, in order: built-in crops, spacing update, library
   // crops, the user's own plants, spacing overrides.
   catalogue: [],
   // Features in their start order: { name, register(), start() }.
-  features: [],
+  features: [
+    locationFeature,
+    catalogueFeature,
+    plannerFeature,
+    plantingViewFeature,
+    outputsFeature,
+    journalFeature,
+    updatesFeature,
+  ],
 });
