@@ -1,5 +1,5 @@
-// The location and ground-garden controls of the page, kept as document
-// fields until the location and areas features take them over: the control's
+// The ground-garden controls of the page, kept as document fields until
+// the areas feature takes them over: the control's
 // text is the stored value, loading puts it back. Edits save at once. The
 // division-mode groups (grid, bed types, paths) follow the selected mode.
 
@@ -20,13 +20,6 @@ export function showModeFields() {
 }
 
 export function registerInterimFields() {
-  registerDocField('postal', {
-    owner: OWNER,
-    gather: () => el('postal')?.value ?? '',
-    apply: (value) => {
-      if (value && el('postal')) el('postal').value = value;
-    },
-  });
   for (const key of GROUND) {
     registerDocField(key, {
       owner: OWNER,
@@ -40,7 +33,7 @@ export function registerInterimFields() {
 }
 
 export function bindInterimFields() {
-  for (const key of ['postal', ...GROUND]) {
+  for (const key of GROUND) {
     const control = el(key);
     if (!control) continue;
     const save = () => {
