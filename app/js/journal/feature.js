@@ -1,7 +1,56 @@
-// journal: registers its document fields, hooks and views with the shell.
+// journal: the plan document's "diary", "reminders" and "tips" fields, the
+// diary, guide and resources tabs, and the tree invitation of the page footer
+// (its static text is relabelled by the page; its button runs "plantTree").
+//
+// The diary is redrawn after every plan computation and whenever its tab is
+// shown (its month suggestions follow the crop selection and the location,
+// which can change without a plan), everything after a language change.
+
+import { registerDocField, saveState, readField } from '../core/document.js';
+import { planComputed, languageApplied, tabShown } from '../core/hooks.js';
+import { registerAction } from '../core/actions.js';
+import { showToast } from '../core/toast.js';
+import { switchTab } from '../core/tabs.js';
+import { getCurrentRegion } from '../location/feature.js';
+import { journalDocFields } from './journal-store.js';
+import { mountJournal } from './journal-view.js';
+
+let journal = null;
+
+function journalContext() {
+  const selected = readField('crops');
+  let offset = 0;
+  try {
+    offset = Number(getCurrentRegion()?.off) || 0;
+  } catch (err) {
+    console.error('[journal] location not readable', err);
+  }
+  return { selected: selected && typeof selected === 'object' ? selected : {}, offset };
+}
 
 export const journalFeature = {
   name: 'journal',
-  register() {},
-  start() {},
+  register() {
+    for (const field of journalDocFields) registerDocField(field.name, field);
+  },
+  start() {
+    journal = mountJournal({
+      hosts: {
+        diary: document.getElementById('diaryOut'),
+        guide: document.getElementById('guideOut'),
+        res: document.getElementById('resOut'),
+      },
+      save: saveState,
+      getContext: journalContext,
+      toast: showToast,
+      confirm: (question) => window.confirm(question),
+      switchTab,
+    });
+    planComputed.add(() => journal.renderDiary());
+    tabShown.add((id) => {
+      if (id === 'diary') journal.renderDiary();
+    });
+    languageApplied.add(() => journal.renderAll());
+    registerAction('plantTree', () => journal.plantTree());
+  },
 };
