@@ -2,12 +2,15 @@
 // diary, guide and resources tabs, and the tree invitation of the page footer
 // (its static text is relabelled by the page; its button runs "plantTree").
 //
-// The diary is redrawn after every plan computation and whenever its tab is
-// shown (its month suggestions follow the crop selection and the location,
-// which can change without a plan), everything after a language change.
+// The diary is redrawn with the other output tabs (after every plan
+// computation, and when the location changes under an existing plan) and
+// whenever its tab is shown: its month suggestions follow the crop selection
+// and the location, which can also change while there is no plan yet.
+// Everything is redrawn after a language change.
 
 import { registerDocField, saveState, readField } from '../core/document.js';
-import { planComputed, languageApplied, tabShown } from '../core/hooks.js';
+import { languageApplied, tabShown } from '../core/hooks.js';
+import { registerOutput } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
 import { showToast } from '../core/toast.js';
 import { switchTab } from '../core/tabs.js';
@@ -46,7 +49,7 @@ export const journalFeature = {
       confirm: (question) => window.confirm(question),
       switchTab,
     });
-    planComputed.add(() => journal.renderDiary());
+    registerOutput('diary', () => journal.renderDiary());
     tabShown.add((id) => {
       if (id === 'diary') journal.renderDiary();
     });
