@@ -1,8 +1,10 @@
 // The program's version as the page shows it: title, metadata entry, the
-// badge next to the heading and the document's data attribute.
+// badge next to the heading, the document's data attribute and the hero line
+// of the in-app guide (any element marked data-brinel-version-hero).
 
 export const VERSION = '1.10.50';
 export const VERSION_TITLE = `Brinel Pro v${VERSION}`;
+export const VERSION_HERO = `BRINEL · v${VERSION}`;
 
 // Applies the version wherever it differs (so applying never loops).
 export function applyVersionDisplay(doc = globalThis.document) {
@@ -18,6 +20,9 @@ export function applyVersionDisplay(doc = globalThis.document) {
   const badge = doc.getElementById('avVersionBadge');
   if (badge && badge.textContent !== `v${VERSION}`) badge.textContent = `v${VERSION}`;
   if (doc.documentElement.dataset.brinelVersion !== VERSION) doc.documentElement.dataset.brinelVersion = VERSION;
+  for (const hero of doc.querySelectorAll('[data-brinel-version-hero]')) {
+    if (hero.textContent !== VERSION_HERO) hero.textContent = VERSION_HERO;
+  }
 }
 
 // The version record other parts of the page read (BrinelVersion).
