@@ -136,6 +136,28 @@ test('a region choice writes its postal code; each language mode keeps its own c
   await ctx.assertClean(page);
 });
 
+test('with a plan, the output tabs are redrawn once per change, already with the new offset', async () => {
+  const page = await open();
+  await page.evaluate(async () => {
+    const { setLastPlan } = await import('/js/core/state.js');
+    const { registerOutput } = await import('/js/core/shell.js');
+    const { getCurrentRegion } = await import('/js/location/feature.js');
+    window.__offsets = [];
+    registerOutput('calendar', () => window.__offsets.push(getCurrentRegion().off));
+    setLastPlan({ inp: { ground: null, beds: [], pots: [], crops: {} }, layout: { containers: [], assignments: [] } });
+  });
+  const offsets = () => page.evaluate(() => window.__offsets.splice(0));
+  await page.selectOption('#region', '6');
+  assert.deepEqual(await offsets(), [-1]);
+  await page.fill('#postal', '4000');
+  assert.deepEqual(await offsets(), [1]);
+  await page.fill('#postal', '7'); // no region: nothing to redraw
+  assert.deepEqual(await offsets(), []);
+  await lang(page, 'en');
+  assert.deepEqual(await offsets(), [1], 'the language switch redraws once, with the zone of region 4');
+  await ctx.assertClean(page);
+});
+
 test('bad postal input and a damaged stored location change nothing and throw nothing', async () => {
   const garden = { postal: '6000', region: '6', regionState: { si: '6', generic: 'coast' } };
   const page = await open({ [LS_KEY]: garden });
