@@ -4,6 +4,8 @@
 //
 //   node bench/cold_start.js [runs]        (default 10 runs of each)
 //
+// BRINEL_DESKTOP and BRINEL_BENCH_EMPTY name other builds of the two programs.
+//
 // Each run is a new process on a private Xvfb display; the time is taken from
 // just before the process is spawned to the "loaded" line it prints once the
 // main frame's load event has run (brinel --exit-after-load). "empty profile"
@@ -13,14 +15,14 @@
 // each program.
 
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const BRINEL = path.join(ROOT, 'build/brinel');
-const EMPTY = path.join(ROOT, 'build/brinel-bench-empty');
+const BRINEL = process.env.BRINEL_DESKTOP || path.join(ROOT, 'build/brinel');
+const EMPTY = process.env.BRINEL_BENCH_EMPTY || path.join(ROOT, 'build/brinel-bench-empty');
 const runs = Number(process.argv[2] || 10);
 
 for (const bin of [BRINEL, EMPTY]) {
@@ -47,21 +49,47 @@ async function startXvfb() {
 function timeOne(bin, args, env) {
   return new Promise((resolve, reject) => {
     const t0 = process.hrtime.bigint();
-    const child = spawn(bin, args, { env, stdio: ['ignore', 'pipe', 'ignore'] });
+    const child = spawn(bin, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
     let loadedAt = null;
     let out = '';
+    let err = '';
+    child.stderr.on('data', (d) => { err = (err + d).slice(-2000); });
     const timer = setTimeout(() => child.kill('SIGKILL'), 30000);
     child.stdout.on('data', (d) => {
       out += d;
       if (loadedAt === null && out.includes('loaded\n')) loadedAt = process.hrtime.bigint();
     });
     child.once('error', reject);
-    child.once('exit', () => {
+    child.once('exit', (code, signal) => {
       clearTimeout(timer);
-      if (loadedAt === null) reject(new Error(`${path.basename(bin)} did not report its load event`));
-      else resolve(Number(loadedAt - t0) / 1e6);
+      if (loadedAt === null) {
+        reject(new Error(`${path.basename(bin)} did not report its load event (${signal || `status ${code}`}): ${err}`));
+      } else {
+        resolve(Number(loadedAt - t0) / 1e6);
+      }
     });
   });
+}
+
+// WebKit's helper processes end shortly after their program; the next run
+// starts once they have, so that runs do not overlap.
+async function helpersGone(dir, timeout = 5000) {
+  const wanted = `XDG_DATA_HOME=${path.join(dir, 'data')}`;
+  const end = Date.now() + timeout;
+  for (;;) {
+    const alive = readdirSync('/proc').some((name) => {
+      if (!/^\d+$/.test(name)) return false;
+      try { return readFileSync(`/proc/${name}/environ`, 'latin1').split('\0').includes(wanted); } catch { return false; }
+    });
+    if (!alive || Date.now() > end) return;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+async function run(bin, args, display, dir) {
+  const ms = await timeOne(bin, args, profileEnv(display, dir));
+  await helpersGone(dir);
+  return ms;
 }
 
 function profileEnv(display, dir) {
@@ -94,15 +122,13 @@ try {
   };
   const existing = freshDir();
   // Warm-up (not counted): fills the OS file cache and the reused profile.
-  await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, existing));
-  await timeOne(EMPTY, [], profileEnv(xvfb.display, freshDir()));
+  await run(BRINEL, ['--exit-after-load'], xvfb.display, existing);
+  await run(EMPTY, [], xvfb.display, freshDir());
 
   for (let i = 0; i < runs; ++i) {
-    cases['brinel, empty profile'].push(
-      await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, freshDir())));
-    cases['brinel, existing profile'].push(
-      await timeOne(BRINEL, ['--exit-after-load'], profileEnv(xvfb.display, existing)));
-    cases['empty page, same WebKitGTK'].push(await timeOne(EMPTY, [], profileEnv(xvfb.display, freshDir())));
+    cases['brinel, empty profile'].push(await run(BRINEL, ['--exit-after-load'], xvfb.display, freshDir()));
+    cases['brinel, existing profile'].push(await run(BRINEL, ['--exit-after-load'], xvfb.display, existing));
+    cases['empty page, same WebKitGTK'].push(await run(EMPTY, [], xvfb.display, freshDir()));
   }
 
   console.log(`Cold start to the load event, ${runs} runs each (ms; Xvfb, ${os.cpus().length} CPUs)`);
@@ -117,5 +143,5 @@ try {
   }
 } finally {
   xvfb.child.kill('SIGTERM');
-  for (const d of dirs) rmSync(d, { recursive: true, force: true });
+  for (const d of dirs) rmSync(d, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
