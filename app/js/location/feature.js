@@ -43,11 +43,6 @@ export function getCurrentRegion() {
   return { off: r.off, name: r.name, warm: r.warm };
 }
 
-// The location model as it stands (read-only use: tests, other views).
-export function getLocationModel() {
-  return model;
-}
-
 function storeProfile(profile) {
   const record = normalizeGuidedProfile(profile);
   const w = profileStore.write(record);
