@@ -1,7 +1,162 @@
-// planner: registers its document fields, hooks and views with the shell.
+// planner: the growing areas card, the plan computation and its place in the shell.
+//
+// register(): the planner's document fields (state.js), the planner parts of the
+// shell (readInputs, buildLayout, renderLayout) and the card's actions.
+// start(): mounts the areas card and follows the input column to tell committed
+// changes (change events) from typing (input events).
+//
+// buildLayout runs the distribution of layout.js with the placement helpers and the
+// per-area maps; wanted counts are reconciled with the plan only when the change that
+// led to the computation was committed (see state.js). The planting view replaces the
+// plain drawing of layout-summary-view.js through setLayoutRenderer().
+
+import { registerPlanner } from '../core/shell.js';
+import { registerAction } from '../core/actions.js';
+import { languageApplied } from '../core/hooks.js';
+import { readField } from '../core/document.js';
+import { suppressUpdates } from '../core/state.js';
+import { showToast } from '../core/toast.js';
+import { currentLang } from '../core/lang.js';
+import { reportError } from '../core/errors.js';
+import { findCrop, cropNameRaw } from '../catalogue/index.js';
+import { computePlan, layoutSignature } from './layout.js';
+import {
+  arrangePlants, placementMetrics, potPlantDims, plantVisualRadius, applyPlanSignature, toggleContent,
+} from './placement.js';
+import {
+  addBed, removeBed, addPot, removePot, addBedType, removeBedType, pruneSelection,
+} from './areas.js';
+import {
+  registerPlannerFields, currentInputs, getPlacement, getSelected, setSelected, setPlacementMaps,
+  getQtySeen, setQtySeen, takeCommit, markCommitted, markTyping, updateAreas, renumberItems,
+  commit, placementChanged, plannerChanged, groundSpatial,
+} from './state.js';
+import { mountAreasCard } from './areas-view.js';
+import { renderLayoutSummary } from './layout-summary-view.js';
+
+/** The placement helpers handed to the plan computation. */
+export const PLACEMENT_HELPERS = Object.freeze({ arrangePlants, placementMetrics, potPlantDims, plantVisualRadius });
+
+let layoutRenderer = renderLayoutSummary;
+
+/** The planting view draws lastPlan through fn(plan) from now on (null: the plain drawing). */
+export function setLayoutRenderer(fn) {
+  layoutRenderer = typeof fn === 'function' ? fn : renderLayoutSummary;
+}
+
+// Selected crops unknown to the catalogue are dropped only once every catalogue layer
+// is in place, that is after start-up has applied the stored document.
+let catalogueComplete = false;
+
+/** The input record; drops selected ids without a catalogue record, with one warning. */
+export function plannerReadInputs() {
+  if (catalogueComplete && !suppressUpdates) {
+    const { selected, removed, message } = pruneSelection(getSelected(), findCrop, currentLang());
+    if (removed.length) {
+      setSelected(selected);
+      showToast(message, 'warn');
+    }
+  }
+  return currentInputs();
+}
+
+/** The plan record of an input record (see the header for reconciliation). */
+export function plannerBuildLayout(inp) {
+  const { commit: committed, afterEdit } = takeCommit();
+  const st = getPlacement();
+  const lang = currentLang();
+  const res = computePlan(inp, findCrop, {
+    manual: st.manual,
+    arrange: st.arrange,
+    placed: st.placed,
+    placement: PLACEMENT_HELPERS,
+    designToPlanner: readField('designToPlanner') === true,
+    designZones: readField('designZones'),
+    groundSpatial: groundSpatial(),
+    lang,
+    commit: committed,
+    selected: getSelected(),
+    qtySeen: getQtySeen(),
+    cropName: (c, l) => cropNameRaw(c, l),
+  });
+  setQtySeen(res.qtySeen);
+  const rec = res.reconciliation;
+  if (rec && (rec.changed || rec.selectionChanged)) {
+    setPlacementMaps(rec);
+    setSelected(rec.selected);
+  }
+  for (const m of rec?.messages || []) showToast(m.text, m.tone === 'warn' ? 'warn' : 'ok');
+  if (res.error) reportError('reconcile', res.error);
+  applyPlanSignature(st, layoutSignature(res.layout), { afterEdit });
+  return res.layout;
+}
+
+function keyOf(el) {
+  return el?.dataset?.key || '';
+}
+
+function registerActions() {
+  registerAction('addBedType', () => {
+    updateAreas((m) => addBedType(m));
+    commit();
+  });
+  registerAction('removeBedType', (el) => {
+    const index = Number(el?.dataset.index);
+    if (!Number.isInteger(index)) return;
+    updateAreas((m) => removeBedType(m, index));
+    commit();
+  });
+  registerAction('addBed', () => {
+    updateAreas((m) => addBed(m));
+    commit();
+  });
+  registerAction('removeBed', (el) => {
+    const key = keyOf(el);
+    if (!key) return;
+    updateAreas((m) => removeBed(m, key));
+    renumberItems([key]);
+    commit();
+  });
+  registerAction('addPot', () => {
+    updateAreas((m) => addPot(m));
+    commit();
+  });
+  registerAction('removePot', (el) => {
+    const key = keyOf(el);
+    if (!key) return;
+    updateAreas((m) => removePot(m, key));
+    renumberItems([key]);
+    commit();
+  });
+  registerAction('toggleContent', (el) => {
+    const key = keyOf(el);
+    if (!key) return;
+    toggleContent(getPlacement(), key);
+    placementChanged();
+  });
+}
+
+let card = null;
 
 export const plannerFeature = {
   name: 'planner',
-  register() {},
-  start() {},
+  register() {
+    registerPlannerFields();
+    registerPlanner({
+      readInputs: plannerReadInputs,
+      buildLayout: plannerBuildLayout,
+      renderLayout: (plan) => layoutRenderer(plan),
+    });
+    registerActions();
+    languageApplied.add(() => card?.update());
+  },
+  start() {
+    catalogueComplete = true;
+    const host = document.getElementById('areasHost');
+    if (host) card = mountAreasCard(host);
+    plannerChanged.add(() => card?.update());
+    const col = document.querySelector('.input-col');
+    col?.addEventListener('input', markTyping);
+    col?.addEventListener('change', markCommitted);
+  },
 };

@@ -1,0 +1,185 @@
+// A plain drawing of the computed plan in the planting panel (#layoutOut): the
+// figures of the plan, the placed-crop strip and one tile per growing area with its
+// crops. A click on a tile opens the area's content and arrangement editors in the
+// bed dialog. The planting view replaces this drawing through setLayoutRenderer()
+// of plan-feature.js.
+//
+//   renderLayoutSummary(plan)    draws { inp, layout }
+//   clearLayout()                empties the panel (its empty-start text shows again)
+//   openAreaDialog(key, pot)     the editors of one area in the bed dialog
+
+import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
+import { currentLang } from '../core/lang.js';
+import { registerMessages } from '../core/i18n.js';
+import { openBedModal } from '../core/bed-modal.js';
+import { cropNameRaw } from '../catalogue/index.js';
+import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { cropSummaryTemplate } from '../outputs/outputs-view.js';
+import { layoutCropCounts } from '../outputs/outputs-model.js';
+import { AREAS_MESSAGES } from './areas-messages.js';
+import { LAYOUT_MESSAGES } from './layout-messages.js';
+import { formatMessage } from './common-model.js';
+import { shapeName, potMaterial, FAST_DRYING } from './areas.js';
+import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './area-editors-view.js';
+import { plannerChanged } from './state.js';
+
+export const SUMMARY_TEXT = registerMessages('layoutSummary', {
+  si: {
+    plants: 'rastlin', kinds: 'vrst', areas: 'površin', used: 'zasedeno', bed: 'Greda', empty: 'prazno',
+    more: '… in še {n} površin', open: 'Klikni površino, da ji določiš vsebino ali razporeditev.',
+    over: 'pregosto', manual: 'ročno',
+  },
+  en: {
+    plants: 'plants', kinds: 'kinds', areas: 'areas', used: 'used', bed: 'Bed', empty: 'empty',
+    more: '… and {n} more areas', open: 'Click an area to set its contents or arrangement.',
+    over: 'too dense', manual: 'by hand',
+  },
+  mat: {
+    plants: 'biljaka', kinds: 'vrsta', areas: 'površina', used: 'zauzeto', bed: 'Gredica', empty: 'prazno',
+    more: '… i još {n} površina', open: 'Klikni površinu da joj odrediš sadržaj ili raspored.',
+    over: 'pregusto', manual: 'ručno',
+  },
+  sq: {
+    plants: 'bimë', kinds: 'lloje', areas: 'sipërfaqe', used: 'e zënë', bed: 'Lehe', empty: 'bosh',
+    more: '… dhe {n} sipërfaqe të tjera', open: 'Kliko një sipërfaqe për t’i caktuar përmbajtjen ose rregullimin.',
+    over: 'shumë e dendur', manual: 'me dorë',
+  },
+});
+
+// Tiles drawn at most; a garden with more areas shows how many were left out.
+const MAX_TILES = 240;
+
+const out = () => document.getElementById('layoutOut');
+const fmt = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '0');
+
+function ctx(lang) {
+  return { lang, cropName: (c) => cropNameRaw(c, lang), cropSvg: (c, px) => cropSvgTemplate(c, px) };
+}
+
+/** Display label of a container record or a pot assignment. */
+export function areaLabel(rec, lang = currentLang(), groundBeds = 1) {
+  const a = (k) => formatMessage(AREAS_MESSAGES, lang, k);
+  if (rec.pot) return `${a('pot_label')} ${rec.num} · ${shapeName(rec.pot.shape, lang)}`;
+  if (rec.grid) return groundBeds > 1 ? `${SUMMARY_TEXT.t('bed', lang)} G${rec.grid.idx}` : a('gbed_one');
+  if (rec.tkey) return `${formatMessage(LAYOUT_MESSAGES, lang, rec.tkey)} ${rec.tidx}`;
+  return String(rec.type ?? '');
+}
+
+function tileTemplate(rec, lang, groundBeds) {
+  const list = (rec.pot ? rec.crops : rec.assign) || [];
+  const area = rec.pot ? Number(rec.pot.area) || 0 : Number(rec.area) || 0;
+  const used = rec.pot ? Number(rec.used) || 0 : Number(rec._used) || 0;
+  const over = rec.pot ? !!rec.over : !!rec._over;
+  const pct = area > 0 ? Math.min(100, Math.round((100 * used) / area)) : 0;
+  const icon = rec.pot ? '🪴' : rec.grid ? '🟫' : rec.designZone ? '🗺️' : '🪵';
+  const key = rec.pot ? rec.pot.key : rec.key;
+  const potIdx = rec.pot ? String(rec.key).split('#')[1] : '';
+  const dry = rec.pot && potMaterial(rec.pot.material).dry >= FAST_DRYING;
+  const size = rec.pot ? '' : `${Math.round(rec.w)}×${Math.round(rec.l)} cm · `;
+  return html`<button type="button" class="area-tile ${over ? 'over' : ''}" data-area=${key} data-pot=${potIdx}
+      data-key=${rec.key}>
+    <span class="tile-head"><span class="tile-icon">${icon}</span> <b class="tile-name">${areaLabel(rec, lang, groundBeds)}</b>
+      ${rec.manual ? html`<span class="tile-tag">✏️ ${SUMMARY_TEXT.t('manual', lang)}</span>` : nothing}</span>
+    <span class="tile-size">${size}${fmt(area, 2)} m²${dry ? ` · ${formatMessage(AREAS_MESSAGES, lang, 'dry_hint')}` : ''}</span>
+    <span class="tile-bar" aria-hidden="true"><span class="tile-fill" style=${`width:${pct}%`}></span></span>
+    <span class="tile-crops">
+      ${list.length ? list.map((a) => html`<span class="tile-crop" data-crop-id=${a.crop?.id ?? ''}>${cropSvgTemplate(a.crop, 18)}<b>${a.count}×</b> ${cropNameRaw(a.crop, lang)}</span>`)
+        : html`<span class="tile-empty">${SUMMARY_TEXT.t('empty', lang)}</span>`}
+    </span>
+    ${over ? html`<span class="tile-over">⚠️ ${SUMMARY_TEXT.t('over', lang)}</span>` : nothing}
+  </button>`;
+}
+
+export function layoutSummaryTemplate(plan, lang = currentLang()) {
+  const layout = plan?.layout;
+  if (!layout) return nothing;
+  const containers = Array.isArray(layout.containers) ? layout.containers : [];
+  const pots = Array.isArray(layout.potAssign) ? layout.potAssign : [];
+  const all = [...containers, ...pots];
+  const counts = layoutCropCounts(layout);
+  let plants = 0;
+  for (const v of counts.values()) plants += v.count;
+  const kinds = counts.size;
+  let area = 0;
+  let used = 0;
+  for (const c of containers) {
+    area += Number(c.area) || 0;
+    used += Number(c._used) || 0;
+  }
+  for (const p of pots) {
+    area += Number(p.pot?.area) || 0;
+    used += Number(p.used) || 0;
+  }
+  const groundBeds = containers.filter((c) => c.grid).length;
+  const shown = all.slice(0, MAX_TILES);
+  const t = (k, v) => SUMMARY_TEXT.tf(k, v, lang);
+  return html`
+    <div class="plan-summary">
+      <p class="plan-figures">🌱 <b>${plants}</b> ${t('plants')} · <b>${kinds}</b> ${t('kinds')} · <b>${all.length}</b> ${t('areas')}
+        · ${t('used')} <b>${fmt(used)}</b> / ${fmt(area)} m²</p>
+      ${cropSummaryTemplate(layout, ctx(lang))}
+      ${layout.groundNote ? html`<p class="plan-note">${layout.groundNote}</p>` : nothing}
+      <p class="hint">${t('open')}</p>
+      <div class="area-tiles">${shown.map((r) => tileTemplate(r, lang, groundBeds))}</div>
+      ${all.length > shown.length ? html`<p class="hint">${t('more', { n: all.length - shown.length })}</p>` : nothing}
+    </div>`;
+}
+
+let bound = false;
+
+function bindTiles(host) {
+  if (bound) return;
+  bound = true;
+  host.addEventListener('click', (e) => {
+    const tile = e.target instanceof Element ? e.target.closest('.area-tile') : null;
+    if (tile) openAreaDialog(tile.dataset.area, tile.dataset.pot);
+  });
+}
+
+export function renderLayoutSummary(plan) {
+  const host = out();
+  if (!host) return;
+  bindTiles(host);
+  render(layoutSummaryTemplate(plan), host);
+}
+
+export function clearLayout() {
+  const host = out();
+  if (host) render(nothing, host);
+}
+
+// ---------------------------------------------------------------- the area dialog
+
+let dialogKey = null;
+let dialogBound = false;
+
+function dialogTemplate(key) {
+  return html`<div class="area-dialog" data-dialog-area=${key}>${areaEditorTemplate(key)}</div>`;
+}
+
+function dialogOpen() {
+  const m = document.getElementById('bedModal');
+  return !!m && !m.hidden;
+}
+
+/** Opens the content and arrangement editors of one area (a pot group at pot `pot`). */
+export function openAreaDialog(key, pot) {
+  if (!key) return false;
+  if (pot !== undefined && pot !== '') setEditorPot(key, Number(pot) || 0);
+  dialogKey = key;
+  if (!dialogBound) {
+    dialogBound = true;
+    const modal = document.getElementById('bedModal');
+    if (modal) bindEditorEvents(modal);
+    plannerChanged.add(() => {
+      if (!dialogKey) return;
+      if (!dialogOpen()) {
+        dialogKey = null;
+        return;
+      }
+      const body = document.getElementById('bedModalBody');
+      if (body?.querySelector('[data-dialog-area]')) render(dialogTemplate(dialogKey), body);
+    });
+  }
+  return openBedModal(dialogTemplate(key));
+}

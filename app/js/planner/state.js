@@ -1,0 +1,445 @@
+// The planner's live state: the growing areas, the crop selection, the per-area
+// placement records and what the plan computation remembers between runs. Views read
+// it, turn user events into changes through the functions below, then call commit()
+// (or save() for plain typing). Nothing here touches the DOM.
+//
+//   getAreaModel()        the area model of areas.js, with the placement maps
+//                         manual / arrange / placed attached (a fresh view object)
+//   getPlacement()        the placement state of placement.js (manual, arrange, placed,
+//                         positions, positionsSig, optMsg, open, ciKey, ciItems,
+//                         brushGridMeta); operations of placement.js change it in place
+//   getSelected()         the crop selection {cropId: wanted count}, in selection order
+//   lastPlan              the last computed plan { inp, layout } (core/state.js)
+//
+// Changes:
+//   updateAreas(fn)       fn(areaModel) → new area model (a transition of areas.js)
+//   setSelected(map)      replaces the selection
+//   commit()              a committed change: save, then the base preview, and the
+//                         next plan computation may reconcile wanted counts
+//   save()                plain typing: save only (the input column schedules previews)
+//   commitLayoutEdit()    after an edit of the placement maps in the planting view:
+//                         recompute at once (keeping remembered positions), draw, save
+//
+// Removing a raised bed or a pot group renumbers the remaining items to the keys a
+// reload would give them (bed0, bed1 … and pot0, pot1 … in list order) and moves
+// every per-area record with its item; containerKeysRenamed tells later features.
+
+import { registerDocField, saveState, readField } from '../core/document.js';
+import { currentLang } from '../core/lang.js';
+import { findCrop, cropNameRaw, relIds } from '../catalogue/index.js';
+import { createHook } from '../core/hooks.js';
+import { commitChange, avRefreshPlannerPreview } from '../core/shell.js';
+import { lastPlan } from '../core/state.js';
+import {
+  createAreaModel, createBed, addPot, potDimFields, bedKey, potKey, readInputs, groundBedOptions,
+} from './areas.js';
+import {
+  createPlacementState, serializePlacementState, sanitizeManualRecord, sanitizeArrangement,
+  parsePlaced, parsePositions,
+} from './placement.js';
+import { dimension, quantity } from './common-model.js';
+
+export { lastPlan };
+
+export const GROUND_FIELDS = Object.freeze([
+  'groundW', 'groundL', 'groundMode', 'groundCols', 'groundRows', 'groundPathX', 'groundPathY',
+]);
+
+const MAPS = ['manual', 'arrange', 'placed'];
+
+let areas = stripMaps(createAreaModel());
+let placement = createPlacementState();
+let selected = {};
+let qtySeen = null;
+let pendingCommit = false;
+let pendingAfterEdit = false;
+
+// (parts) => void after any change of the state; parts ⊂ {'areas', 'selection', 'placement'}.
+export const plannerChanged = createHook('plannerChanged');
+// ({ renames: [[oldKey, newKey]], removed: [key] }) => void after items were renumbered.
+export const containerKeysRenamed = createHook('containerKeysRenamed');
+
+function stripMaps(m) {
+  const out = { ...m };
+  for (const k of MAPS) delete out[k];
+  return out;
+}
+
+let queued = null;
+// Listeners run once per turn, however many changes the turn made.
+export function notify(...parts) {
+  if (!queued) {
+    queued = new Set();
+    queueMicrotask(() => {
+      const list = [...queued];
+      queued = null;
+      plannerChanged.run(list);
+    });
+  }
+  for (const p of parts.length ? parts : ['areas', 'selection', 'placement']) queued.add(p);
+}
+
+// ---------------------------------------------------------------- reading
+
+export function getAreaModel() {
+  return { ...areas, manual: placement.manual, arrange: placement.arrange, placed: placement.placed };
+}
+
+export function getPlacement() {
+  return placement;
+}
+
+export function getSelected() {
+  return selected;
+}
+
+export function getQtySeen() {
+  return qtySeen;
+}
+
+export function setQtySeen(seen) {
+  qtySeen = seen && typeof seen === 'object' ? seen : null;
+}
+
+/** The input record of the current state (selected ids unknown to the catalogue left out). */
+export function currentInputs() {
+  return readInputs(getAreaModel(), findCrop, selected);
+}
+
+/** The stored physical ground-bed layout (owned by the bed layout editor). */
+export function groundSpatial() {
+  return readField('avGroundSpatial');
+}
+
+/** Ground-bed sizes by key ({ground1: {w, l}, ...}) of the current division. */
+export function currentBedDims(lang = currentLang()) {
+  return groundBedOptions(getAreaModel(), { lang, spatial: groundSpatial() }).bedDims;
+}
+
+/**
+ * What the placement operations and editors need (see placement.js): the catalogue
+ * lookup as a Map of the crops in use, the selection, the input record, ground-bed
+ * sizes, the language and display names.
+ */
+export function plannerEnv(lang = currentLang()) {
+  const inp = currentInputs();
+  const crops = new Map();
+  for (const c of inp.crops) crops.set(c.id, findCrop(c.id));
+  const known = (id) => {
+    const c = findCrop(id);
+    if (c) crops.set(id, c);
+  };
+  for (const rec of Object.values(placement.manual)) for (const id of Object.keys(rec || {})) known(id);
+  for (const arr of Object.values(placement.arrange)) {
+    for (const seg of arr?.segs || []) {
+      known(seg?.crop);
+      known(seg?.inter);
+    }
+  }
+  for (const list of Object.values(placement.placed)) for (const p of list || []) known(p?.id);
+  let bedDims = null;
+  return {
+    crops,
+    selected,
+    inp,
+    get bedDims() {
+      if (!bedDims) bedDims = currentBedDims(lang);
+      return bedDims;
+    },
+    lang,
+    cropName: (c) => cropNameRaw(c, lang),
+    relIds: (c, f) => relIds(c, f),
+  };
+}
+
+// ---------------------------------------------------------------- changing
+
+function takeModel(m) {
+  for (const k of MAPS) if (m[k] && typeof m[k] === 'object') placement[k] = m[k];
+  areas = stripMaps(m);
+}
+
+/** Applies an area transition: fn(areaModel) → area model or { model }. */
+export function updateAreas(fn) {
+  const out = fn(getAreaModel());
+  const m = out && out.model && typeof out.model === 'object' && 'beds' in out.model ? out.model : out;
+  takeModel(m);
+  notify('areas');
+  return out;
+}
+
+/** Replaces the per-area maps (results of the quantity reconciliation). */
+export function setPlacementMaps({ manual, arrange, placed } = {}) {
+  if (manual && typeof manual === 'object') placement.manual = manual;
+  if (arrange && typeof arrange === 'object') placement.arrange = arrange;
+  if (placed && typeof placed === 'object') placement.placed = placed;
+  notify('placement');
+}
+
+export function setSelected(next) {
+  selected = next && typeof next === 'object' ? { ...next } : {};
+  notify('selection');
+}
+
+/** The placement records changed in place (editors, planting view). */
+export function placementChanged() {
+  notify('placement');
+}
+
+// ---------------------------------------------------------------- commit semantics
+
+/**
+ * A committed change (a change event, a button, a dialog): save, schedule the base
+ * preview, and let the next plan computation reconcile wanted counts with the plan.
+ */
+export function commit() {
+  pendingCommit = true;
+  return commitChange();
+}
+
+/** A change still being typed: save and schedule the base preview, nothing committed. */
+export function saveAndPreview() {
+  return commitChange();
+}
+
+/** Plain typing: the document is saved; the input column schedules the previews. */
+export function save() {
+  return saveState();
+}
+
+/** Marks the change that just happened as committed (change events of the input column). */
+export function markCommitted() {
+  pendingCommit = true;
+}
+
+/** Typing started again: what was committed before has been computed or is moot. */
+export function markTyping() {
+  pendingCommit = false;
+}
+
+/** The commit flags for the plan computation that is about to run (consumed). */
+export function takeCommit() {
+  const out = { commit: pendingCommit, afterEdit: pendingAfterEdit };
+  pendingCommit = false;
+  pendingAfterEdit = false;
+  return out;
+}
+
+/**
+ * After the planting view changed the placement maps: recompute at once with the
+ * edit committed, keep remembered positions, draw and save.
+ */
+export function commitLayoutEdit() {
+  pendingCommit = true;
+  pendingAfterEdit = true;
+  notify('placement');
+  const ran = avRefreshPlannerPreview(true);
+  if (!ran) {
+    pendingCommit = false;
+    pendingAfterEdit = false;
+    saveState();
+  }
+  return ran;
+}
+
+// ---------------------------------------------------------------- renumbering
+
+function moveKeys(renames) {
+  if (!renames.length) return;
+  for (const name of [...MAPS, 'optMsg', 'open']) {
+    const map = placement[name];
+    if (!map || typeof map !== 'object') continue;
+    const moved = [];
+    for (const [oldKey, newKey] of renames) {
+      for (const k of Object.keys(map)) {
+        if (k === oldKey || k.startsWith(`${oldKey}#`)) moved.push([k, newKey + k.slice(oldKey.length), map[k]]);
+      }
+    }
+    for (const [k] of moved) delete map[k];
+    for (const [, k, v] of moved) map[k] = v;
+  }
+}
+
+/**
+ * Gives raised beds and pot groups the keys a reload gives them (list order from 0)
+ * and moves their records along. Returns the renames done.
+ */
+export function renumberItems(removed = []) {
+  const renames = [];
+  const beds = [...areas.beds.filter((b) => b && b.kind !== 'ground'), ...areas.beds.filter((b) => b && b.kind === 'ground')];
+  const bedsOut = beds.map((b, i) => {
+    const key = bedKey(i);
+    if (b.key !== key) renames.push([b.key, key]);
+    return { ...b, key };
+  });
+  const potsOut = areas.pots.filter(Boolean).map((p, i) => {
+    const key = potKey(i);
+    if (p.key !== key) renames.push([p.key, key]);
+    return { ...p, key };
+  });
+  const rename = (k) => renames.find(([a]) => a === k)?.[1] ?? k;
+  moveKeys(renames);
+  areas = {
+    ...areas,
+    beds: bedsOut,
+    pots: potsOut,
+    bedSeq: bedsOut.length,
+    potSeq: potsOut.length,
+    raisedSel: areas.raisedSel == null ? areas.raisedSel : rename(areas.raisedSel),
+    potSel: areas.potSel == null ? areas.potSel : rename(areas.potSel),
+  };
+  if (renames.length || removed.length) containerKeysRenamed.run({ renames, removed });
+  notify('areas', 'placement');
+  return renames;
+}
+
+// ---------------------------------------------------------------- clearing plants
+
+const PLANNER_AREA_KEY = /^(ground\d+|bed\d+|pot\d+(#\d+)?)$/;
+
+/**
+ * Empties the crop selection and the hand-set records of every planner area (site-plan
+ * zones keep theirs); remembered positions and the reconciliation's memory go too.
+ */
+export function clearPlants() {
+  selected = {};
+  for (const name of [...MAPS, 'optMsg']) {
+    const map = placement[name];
+    for (const k of Object.keys(map)) if (PLANNER_AREA_KEY.test(k)) delete map[k];
+  }
+  placement.positions = {};
+  placement.positionsSig = '';
+  qtySeen = null;
+  notify('selection', 'placement');
+}
+
+// ---------------------------------------------------------------- document fields
+
+const OWNER = 'planner';
+
+function potRecord(p) {
+  const out = { shape: p.shape || 'round', material: p.material || 'plastika' };
+  for (const f of potDimFields(out.shape)) out[f.f] = dimension(p[f.f]);
+  out.c = Math.max(1, Math.floor(dimension(p.c)) || 1);
+  out.content = sanitizeManualRecord(placement.manual[p.key]);
+  const contents = {};
+  for (let i = 0; i < out.c; i++) {
+    const rec = sanitizeManualRecord(placement.manual[`${p.key}#${i}`]);
+    if (rec) contents[i] = rec;
+  }
+  out.contents = Object.keys(contents).length ? contents : null;
+  return out;
+}
+
+function bedRecord(b) {
+  return {
+    kind: 'raised',
+    w: dimension(b.w),
+    l: dimension(b.l),
+    h: dimension(b.h),
+    content: sanitizeManualRecord(placement.manual[b.key]),
+    arr: sanitizeArrangement(placement.arrange[b.key]),
+  };
+}
+
+function pickMap(map, re, clean) {
+  const out = {};
+  for (const [k, v] of Object.entries(map || {})) {
+    if (!re.test(k)) continue;
+    const c = clean(v);
+    if (c) out[k] = c;
+  }
+  return out;
+}
+
+function field(key, gather, apply) {
+  registerDocField(key, { owner: OWNER, gather, apply });
+}
+
+/**
+ * Registers the planner's plan-document fields. Loading applies them in the document's
+ * load order (ground controls, bed types, raised beds, ground contents, pots, crops,
+ * placement) and writes nothing.
+ */
+export function registerPlannerFields() {
+  for (const key of GROUND_FIELDS) {
+    field(key, () => String(areas[key] ?? ''), (value) => {
+      if (value !== undefined && value !== null) areas = { ...areas, [key]: String(value) };
+    });
+  }
+  field('bedTypes',
+    () => areas.bedTypes.map((bt) => ({ w: dimension(bt?.w), l: dimension(bt?.l), count: quantity(bt?.c) })),
+    (value) => {
+      const list = Array.isArray(value) ? value : [];
+      areas = { ...areas, bedTypes: list.map((bt) => ({ w: bt.w, l: bt.l, c: bt.count })) };
+    });
+  field('beds',
+    () => areas.beds.filter((b) => b && b.kind !== 'ground').map(bedRecord),
+    (value) => {
+      // Loading starts the beds, their records and the counter afresh.
+      placement.manual = {};
+      placement.arrange = {};
+      let m = { ...getAreaModel(), beds: [], bedSeq: 0, raisedSel: null, manual: {}, arrange: {} };
+      for (const b of Array.isArray(value) ? value : []) {
+        if (!b || b.kind === 'ground') continue;
+        m = createBed(m, b.w, b.l, b.h, 'raised', sanitizeManualRecord(b.content), sanitizeArrangement(b.arr)).model;
+      }
+      takeModel(m);
+    });
+  field('groundContent',
+    () => pickMap(placement.manual, /^(ground|z)\d+$/, sanitizeManualRecord),
+    (value) => {
+      for (const [k, v] of Object.entries(value || {})) {
+        const rec = sanitizeManualRecord(v);
+        if (rec && /^(ground|z)\d+$/.test(k)) placement.manual[k] = rec;
+      }
+    });
+  field('groundArr',
+    () => pickMap(placement.arrange, /^ground\d+$/, sanitizeArrangement),
+    (value) => {
+      for (const [k, v] of Object.entries(value || {})) {
+        const arr = sanitizeArrangement(v);
+        if (arr && /^ground\d+$/.test(k)) placement.arrange[k] = arr;
+      }
+    });
+  field('pots',
+    () => areas.pots.filter(Boolean).map(potRecord),
+    (value) => {
+      let m = { ...getAreaModel(), pots: [], potSeq: 0, potSel: null };
+      for (const p of Array.isArray(value) ? value : []) {
+        const dims = { d: p.d, a: p.a, w: p.w, l: p.l, h: p.h };
+        const contents = {};
+        for (const [i, rec] of Object.entries(p.contents || {})) {
+          const r = sanitizeManualRecord(rec);
+          if (r) contents[i] = r;
+        }
+        m = addPot(m, p.shape, dims, p.c, sanitizeManualRecord(p.content), p.material, contents).model;
+      }
+      takeModel(m);
+    });
+  field('crops', () => ({ ...selected }), (value) => {
+    const out = {};
+    for (const [id, n] of Object.entries(value && typeof value === 'object' ? value : {})) out[id] = quantity(n);
+    selected = out;
+    qtySeen = null;
+  });
+  field('positions', () => serializePlacementState(placement).positions, (value) => {
+    placement.positions = parsePositions(value);
+  });
+  field('positionsSig', () => placement.positionsSig || '', (value) => {
+    placement.positionsSig = typeof value === 'string' ? value : '';
+  });
+  field('placed', () => parsePlaced(placement.placed), (value) => {
+    placement.placed = parsePlaced(value);
+  });
+}
+
+/** For tests: a fresh state. */
+export function _resetPlannerStateForTests() {
+  areas = stripMaps(createAreaModel());
+  placement = createPlacementState();
+  selected = {};
+  qtySeen = null;
+  pendingCommit = false;
+  pendingAfterEdit = false;
+}

@@ -1,0 +1,142 @@
+// The plant card: ticking, counts, search, starter set, clearing, and stored user
+// plants that carry bad data.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { withBrowser } from './fixture.js';
+
+const ctx = withBrowser();
+const LS_KEY = 'vrtniPlaner_v1';
+
+async function open(storage, context) {
+  const page = await ctx.openPage('index.html', { ...(storage ? { storage } : {}), ...(context ? { context } : {}) });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  return page;
+}
+
+const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+const row = (id) => `#cropList [data-crop="${id}"]`;
+const visibleRows = (page) => page.$$eval('#cropList .crop-item:not([hidden])', (els) => els.map((e) => e.dataset.crop));
+const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
+const listState = (page) => page.$$eval('#cropList .crop-item', (els) => els
+  .filter((e) => e.querySelector('.crop-tick').checked)
+  .map((e) => [e.dataset.crop, e.querySelector('.crop-qty').value]));
+
+async function typeCount(page, id, text) {
+  const input = `${row(id)} .crop-qty`;
+  await page.click(input, { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  if (text) await page.keyboard.type(text);
+  await page.press(input, 'Tab');
+}
+
+test('ticks and counts are stored at once and come back after a reload', async () => {
+  const page = await open();
+  await page.click(`${row('paradiznik')} .crop-tick`);
+  await page.click(`${row('solata')} .crop-tick`);
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 0, solata: 0 });
+
+  // what the count field makes of typed text (letters cannot be typed into it)
+  for (const [typed, want] of [['5', 5], ['7.9', 7], ['-3', 0], ['abc', 0], ['12', 12]]) {
+    await typeCount(page, 'paradiznik', typed);
+    assert.equal((await storedDoc(page)).crops.paradiznik, want, typed);
+    assert.equal(await page.inputValue(`${row('paradiznik')} .crop-qty`), String(want), `${typed} shown`);
+  }
+  // a count typed for an unticked crop selects it
+  await typeCount(page, 'korenje', '30');
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 12, solata: 0, korenje: 30 });
+
+  // unticking forgets the count; ticking again starts at 0 (automatic)
+  await page.click(`${row('paradiznik')} .crop-tick`);
+  assert.equal('paradiznik' in (await storedDoc(page)).crops, false);
+  await page.click(`${row('paradiznik')} .crop-tick`);
+  assert.deepEqual((await storedDoc(page)).crops, { solata: 0, korenje: 30, paradiznik: 0 });
+
+  const again = await open(null, page.context());
+  assert.deepEqual(await listState(again), [['paradiznik', '0'], ['solata', '0'], ['korenje', '30']]);
+  assert.equal(await again.textContent('#cropList .crop-count'), '✓ 3 izbranih');
+  await ctx.assertClean(page);
+  await ctx.assertClean(again);
+});
+
+test('search matches the translated and the Slovenian name, any case, any accents', async () => {
+  const page = await open();
+  const cases = [
+    ['si', 'parad', ['paradiznik']],
+    ['si', 'CEBU', ['cebula']], // Čebula without its accent
+    ['si', 'šPIN', ['spinaca']],
+    ['en', 'tom', ['paradiznik']],
+    ['en', 'parad', ['paradiznik']], // the Slovenian name also counts
+    ['en', 'bean', ['fizol']],
+    ['mat', 'krastav', ['kumare']],
+    ['mat', 'parad', ['paradiznik']],
+    ['sq', 'domat', ['paradiznik']],
+    ['sq', 'qepe', ['cebula']], // Qepë
+    ['sq', 'parad', ['paradiznik']],
+  ];
+  for (const [lang, query, want] of cases) {
+    await page.click(`#langSwitch [data-l="${lang}"]`);
+    await page.fill('#cropSearch', query);
+    assert.deepEqual(await visibleRows(page), want, `${lang}: ${query}`);
+  }
+  await page.fill('#cropSearch', 'xyz');
+  assert.deepEqual(await visibleRows(page), []);
+  assert.equal(await page.textContent('#cropList .crop-none'), 'Asnjë bimë me këtë emër.');
+  await page.fill('#cropSearch', '');
+  assert.equal((await visibleRows(page)).length, 33);
+  await ctx.assertClean(page);
+});
+
+test('the starter set replaces the selection; clearing plants asks first and keeps site-plan zones', async () => {
+  const page = await open({
+    [LS_KEY]: {
+      groundW: '0', groundL: '0', groundMode: 'none',
+      beds: [{ kind: 'raised', w: 120, l: 200, h: 40, content: { sivka: 2 } }],
+      groundContent: { z1: { sivka: 1 } },
+      placed: { bed0: [{ id: 'sivka', fx: 0.5, fy: 0.5 }] },
+      crops: { sivka: 0 },
+    },
+  });
+  await page.click('[data-action="suggestCrops"]');
+  const starter = ['paradiznik', 'solata', 'korenje', 'redkvica', 'bazilika', 'cebula', 'bucke', 'fizol', 'spinaca', 'jagode'];
+  assert.equal(JSON.stringify((await storedDoc(page)).crops), JSON.stringify(Object.fromEntries(starter.map((id) => [id, 0]))));
+
+  let question = null;
+  page.once('dialog', (d) => { question = d.message(); d.dismiss(); });
+  await page.click('#plannerResetPlants');
+  assert.equal(question, 'Počistim izbrane rastline in njihove razporeditve v Sajenju in oskrbi? Grede, lonci in Načrt vrta ostanejo.');
+  assert.equal(Object.keys((await storedDoc(page)).crops).length, 10, 'cancelled: nothing cleared');
+
+  page.once('dialog', (d) => d.accept());
+  await page.click('#plannerResetPlants');
+  const doc = await storedDoc(page);
+  assert.deepEqual([doc.crops, doc.beds[0].content, doc.placed, doc.groundContent], [{}, null, {}, { z1: { sivka: 1 } }]);
+  assert.deepEqual(await listState(page), []);
+  assert.ok((await toastTexts(page)).includes('Izbrane rastline in njihove razporeditve so počiščene.'));
+  assert.equal(await page.textContent('#panel-calendar .empty'), 'Še ni načrta.');
+  await ctx.assertClean(page);
+});
+
+test('a stored user plant with markup, a bad colour and bad spacing is shown as text and planned; an unknown id is dropped with a warning', async () => {
+  const evil = '<img src=x onerror="window.__hit=1"><b>Zel</b>';
+  const page = await open({
+    [LS_KEY]: {
+      groundW: '2', groundL: '2', groundMode: 'none',
+      customCrops: [{ id: 'custom_k1', n: evil, col: 'red;background:url(x)', sp: -5, rows: 'abc', icon: '<i>', sow: [5, 13, 'x'] }],
+      crops: { custom_k1: 0, custom_gone: 3 },
+    },
+  });
+  assert.equal(await page.textContent(`${row('custom_k1')} .crop-name`), evil);
+  assert.equal(await page.$$eval('#cropList img, #layoutOut img, #cropList b', (els) => els.length), 0);
+  assert.equal(await page.getAttribute(row('custom_k1'), 'style'), '--crop:#5aa84a');
+  assert.equal(await page.evaluate(() => window.__hit), undefined);
+  // the plant counts with the default spacing (25 × 25 cm): 4 m² / 0.0625 m²; its icon
+  // is drawn as a text glyph
+  assert.equal(await page.textContent('#layoutOut [data-key="ground1"] .tile-crop'), `<i>64× ${evil}`);
+  assert.deepEqual(await toastTexts(page), ['Neznana rastlina je bila odstranjena iz izbire.']);
+  const doc = await storedDoc(page);
+  assert.deepEqual(doc.crops, { custom_k1: 0 });
+  assert.deepEqual([doc.customCrops[0].n, doc.customCrops[0].col, doc.customCrops[0].sp, doc.customCrops[0].sow], [evil, '#5aa84a', 25, [5]]);
+  await page.click('.tabs [data-t="calendar"]');
+  assert.match(await page.textContent('#calOut'), /<img src=x/);
+  await ctx.assertClean(page);
+});
