@@ -19,6 +19,7 @@ import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startXvfb } from '../tests/desktop/driver.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const BRINEL = process.env.BRINEL_DESKTOP || path.join(ROOT, 'build/brinel');
@@ -30,19 +31,6 @@ for (const bin of [BRINEL, EMPTY]) {
     console.error(`${bin} is missing: build first (cmake --build build)`);
     process.exit(1);
   }
-}
-
-async function startXvfb() {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  const display = await new Promise((resolve, reject) => {
-    let out = '';
-    child.stdio[3].on('data', (d) => { out += d; if (out.includes('\n')) resolve(`:${out.trim()}`); });
-    child.once('error', reject);
-    child.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
-  });
-  return { display, child };
 }
 
 // Milliseconds from spawn to the "loaded" line; waits for the process to end.

@@ -62,23 +62,38 @@ async function freePort() {
   });
 }
 
-// Starts Xvfb on a display it picks itself (-displayfd).
-async function startXvfb() {
-  const child = spawn(XVFB, ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-  });
-  let stderr = '';
-  child.stderr.on('data', (d) => { stderr += d; });
-  const display = await new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error(`Xvfb did not start: ${stderr}`)), 15000);
-    child.stdio[3].on('data', (d) => {
-      out += d;
-      if (out.includes('\n')) { clearTimeout(timer); resolve(`:${out.trim()}`); }
+// Starts Xvfb on a free display. The number is drawn from a high range (other
+// servers on the machine start low) and Xvfb reports through -displayfd once
+// it listens; a taken number makes it exit, and the next one is tried.
+// -noreset: without it the server may end when its last client disconnects
+// (between two runs of the program).
+export async function startXvfb({ screen = SCREEN } = {}) {
+  let lastError = null;
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    const number = 200 + Math.floor(Math.random() * 700);
+    if (existsSync(`/tmp/.X${number}-lock`) || existsSync(`/tmp/.X11-unix/X${number}`)) continue;
+    const child = spawn(XVFB, [`:${number}`, '-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp', '-noreset'], {
+      stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
     });
-    child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`Xvfb exited with ${code}: ${stderr}`)); });
-  });
-  return { display, child };
+    let stderr = '';
+    child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-2000); });
+    try {
+      const display = await new Promise((resolve, reject) => {
+        let out = '';
+        const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error('Xvfb did not start in time')); }, 15000);
+        child.stdio[3].on('data', (d) => {
+          out += d;
+          if (out.includes('\n')) { clearTimeout(timer); resolve(`:${out.trim()}`); }
+        });
+        child.once('error', (e) => { clearTimeout(timer); reject(e); });
+        child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`Xvfb :${number} exited with ${code}: ${stderr}`)); });
+      });
+      return { display, child };
+    } catch (error) {
+      lastError = error;
+    }
+  }
+  throw lastError || new Error('no free X display found');
 }
 
 function stopChild(child, signal = 'SIGTERM') {
