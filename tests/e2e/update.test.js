@@ -52,6 +52,19 @@ test('web check: a newer, equal, older and invalid manifest, with the notes in t
   ]), ['undefined', '1.10.50', 'updates/web-latest.json']);
   assert.deepEqual(await page.$$eval('.toolbar > [data-slot]', (els) => els.map((e) => e.dataset.slot)).then((s) => s.slice(-2)), ['update', 'savedTag']);
   assert.equal(await page.textContent('#av11050CheckUpdates'), '🔄 Preveri posodobitve');
+  // the version authority puts its own texts back, the guide's hero line included
+  assert.deepEqual(await page.evaluate(() => {
+    const hero = document.createElement('p');
+    hero.dataset.brinelVersionHero = '';
+    hero.textContent = 'BRINEL · v1.9';
+    document.body.append(hero);
+    document.title = 'Brinel';
+    document.getElementById('avVersionBadge').textContent = 'v1.0';
+    window.BrinelVersion.sync();
+    const out = [hero.textContent, document.title, document.getElementById('avVersionBadge').textContent, window.BrinelVersion.version];
+    hero.remove();
+    return out;
+  }), ['BRINEL · v1.10.50', 'Brinel Pro v1.10.50', 'v1.10.50', '1.10.50']);
   await page.evaluate(() => {
     window.__updateEvents = [];
     window.addEventListener('brinel:web-update-available', (e) => window.__updateEvents.push(e.detail));
@@ -91,8 +104,9 @@ test('web check: a newer, equal, older and invalid manifest, with the notes in t
   const events = await page.evaluate(() => window.__updateEvents);
   assert.deepEqual(events.map((d) => [d.current, d.latest, d.manifest.version]), [['1.10.50', '1.10.51', '1.10.51']]);
 
-  // no Albanian notes: English, shown as text
+  // no Albanian notes: English, shown as text; the button follows the language
   const sq = await check('sq');
+  assert.equal(await page.textContent('#av11050CheckUpdates'), '🔄 Kontrollo për përditësime');
   assert.equal(sq.title, 'Ka një version të ri');
   assert.equal(sq.notes, NOTES.en);
   assert.equal(await page.$('#injected'), null, 'notes are never markup');
