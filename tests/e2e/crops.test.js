@@ -7,8 +7,8 @@ import { withBrowser } from './fixture.js';
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
 
-async function open(storage, context) {
-  const page = await ctx.openPage('index.html', { ...(storage ? { storage } : {}), ...(context ? { context } : {}) });
+async function open(storage) {
+  const page = await ctx.openPage('index.html', storage ? { storage } : {});
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   return page;
 }
@@ -51,11 +51,11 @@ test('ticks and counts are stored at once and come back after a reload', async (
   await page.click(`${row('paradiznik')} .crop-tick`);
   assert.deepEqual((await storedDoc(page)).crops, { solata: 0, korenje: 30, paradiznik: 0 });
 
-  const again = await open(null, page.context());
-  assert.deepEqual(await listState(again), [['paradiznik', '0'], ['solata', '0'], ['korenje', '30']]);
-  assert.equal(await again.textContent('#cropList .crop-count'), '✓ 3 izbranih');
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  assert.deepEqual(await listState(page), [['paradiznik', '0'], ['solata', '0'], ['korenje', '30']]);
+  assert.equal(await page.textContent('#cropList .crop-count'), '✓ 3 izbranih');
   await ctx.assertClean(page);
-  await ctx.assertClean(again);
 });
 
 test('search matches the translated and the Slovenian name, any case, any accents', async () => {

@@ -14,6 +14,7 @@
 // area-editors-view.js.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
+import { repeat } from '../../vendor/lit-html/directives/repeat.js';
 import { currentLang } from '../core/lang.js';
 import {
   updateGroundArea, setGround, raisedOptions, potOptions, selectRaised, selectPot, updateBed, updatePot,
@@ -23,7 +24,7 @@ import {
 import { AREAS_MESSAGES } from './areas-messages.js';
 import { formatMessage } from './common-model.js';
 import {
-  getAreaModel, getPlacement, updateAreas, groundSpatial, save, commit, GROUND_FIELDS,
+  getAreaModel, getPlacement, updateAreas, groundSpatial, save, commit, GROUND_FIELDS, MAX_BED_TYPES,
 } from './state.js';
 import { areaEditorTemplate, handleEditorEvent } from './area-editors-view.js';
 import { fieldValue } from './field-view.js';
@@ -70,7 +71,8 @@ function groundTemplate(m, ga, t) {
             <button type="button" class="item-x" data-action="removeBedType" data-index=${i} aria-label="✕">✕</button>
           </div>`)}
       </div>
-      <button type="button" class="btn btn-ghost btn-small" data-action="addBedType">${t('add_bedtype')}</button>
+      <button type="button" class="btn btn-ghost btn-small" data-action="addBedType"
+        ?disabled=${m.bedTypes.length >= MAX_BED_TYPES}>${t('add_bedtype')}</button>
     </div>
     <div id="pathField" class="row2" ?hidden=${!vis.path}>
       ${numberField('groundPathX', t('path_x'), m.groundPathX)}
@@ -114,7 +116,7 @@ function raisedTemplate(m, t, lang) {
       ${ro.options.map((o) => html`<option value=${o.key} ?selected=${o.key === ro.selected}>${o.label}</option>`)}
     </select>
     <div id="bedsList">
-      ${raised.map((b, i) => html`
+      ${repeat(raised, (b) => b.key, (b, i) => html`
         <div class="bed-item area-item" id=${b.key} data-kind="raised" data-key=${b.key} ?hidden=${b.key !== ro.selected}>
           <div class="item-head">
             <span class="item-title">🪵 ${t('raised_one')} ${i + 1}</span>
@@ -155,7 +157,7 @@ function potTemplate(p, i, selectedKey, open, t, lang) {
         </label>
       </div>
       <div class="row3">
-        ${potDimFields(p.shape).map((f) => sizeField(p.key, f.f, t(f.label), p[f.f], f.min))}
+        ${repeat(potDimFields(p.shape), (f) => `${p.shape}:${f.f}`, (f) => sizeField(p.key, f.f, t(f.label), p[f.f], f.min))}
         ${sizeField(p.key, 'c', t('pcs'), p.c, 1)}
       </div>
       ${editorHost(p.key, !!open[p.key], t)}
@@ -171,7 +173,7 @@ function potsTemplate(m, t, lang) {
       ${po.options.map((o) => html`<option value=${o.key} ?selected=${o.key === po.selected}>${o.label}</option>`)}
     </select>
     <div id="potsList">
-      ${m.pots.filter(Boolean).map((p, i) => potTemplate(p, i, po.selected, open, t, lang))}
+      ${repeat(m.pots.filter(Boolean), (p) => p.key, (p, i) => potTemplate(p, i, po.selected, open, t, lang))}
     </div>
     <button type="button" class="btn btn-ghost btn-small" data-action="addPot">${t('add_pot')}</button>`;
 }

@@ -47,6 +47,9 @@ export const GROUND_FIELDS = Object.freeze([
 
 const MAPS = ['manual', 'arrange', 'placed'];
 
+/** Bed types kept: as many as a loaded document may carry; more are cut off. */
+export const MAX_BED_TYPES = 100;
+
 let areas = stripMaps(createAreaModel());
 let placement = createPlacementState();
 let selected = {};
@@ -157,6 +160,9 @@ export function plannerEnv(lang = currentLang()) {
 function takeModel(m) {
   for (const k of MAPS) if (m[k] && typeof m[k] === 'object') placement[k] = m[k];
   areas = stripMaps(m);
+  if (Array.isArray(areas.bedTypes) && areas.bedTypes.length > MAX_BED_TYPES) {
+    areas.bedTypes = areas.bedTypes.slice(0, MAX_BED_TYPES);
+  }
 }
 
 /** Applies an area transition: fn(areaModel) → area model or { model }. */
