@@ -33,7 +33,8 @@ export function setEditorPot(groupKey, index) {
   potIndex.set(groupKey, Math.max(0, Math.floor(Number(index)) || 0));
 }
 
-const fmt2 = (x) => (Number.isFinite(x) ? x.toFixed(2) : '0.00');
+// Two decimals, rounded half up as the optimisation message has them.
+const fmt2 = (x) => (Number.isFinite(x) ? (Math.round(x * 100 + (x >= 0 ? 1e-7 : -1e-7)) / 100).toFixed(2) : '0.00');
 
 function cropOptions(ids, current, lang) {
   return ids.map((id) => html`<option value=${id} ?selected=${id === current}>${cropNameRaw(findCrop(id), lang)}</option>`);
@@ -48,7 +49,7 @@ function messageTemplate(msg, lang) {
   const pattern = PLACEMENT_MESSAGES.si.opt_scaled;
   const [head, tail] = pattern.split('{list}');
   const fill = (s) => s.replace('{want}', fmt2(msg.required)).replace('{cap}', fmt2(msg.capacity)).replace('{used}', fmt2(msg.used));
-  return html`<p class="ae-msg ae-msg-scaled" role="status">${fill(head)}${msg.crops.map((c, i) => html`${i ? ', ' : ''}<span class="ae-msg-crop">${cropSvgTemplate(findCrop(c.id) || { id: c.id }, 16)} ${cropNameRaw(findCrop(c.id), lang) || c.name} ${c.want}→<b>${c.got}</b></span>`)}${fill(tail)}</p>`;
+  return html`<p class="ae-msg ae-msg-scaled" role="status">${fill(head)}${msg.crops.map((c, i) => html`${i ? ', ' : ''}<span class="ae-msg-crop">${cropSvgTemplate(findCrop(c.id) || { id: c.id }, 16)}${cropNameRaw(findCrop(c.id), lang) || c.name} ${c.want}→<b>${c.got}</b></span>`)}${fill(tail)}</p>`;
 }
 
 function arrangementTemplate(a, lang) {
