@@ -59,8 +59,13 @@ export function cropListTemplate(selected, query, lang = currentLang()) {
     <p class="crop-count" ?hidden=${!count}>✓ ${count} ${LIST_TEXT.t('selected', lang)}</p>`;
 }
 
+const drawnHosts = new WeakSet();
+
 export function mountCropList(host, { getSelected, getQuery, onToggle, onQty }) {
-  host.replaceChildren();
+  // The page's placeholder content gives way on the first mount; a host drawn
+  // before keeps its lit-html markers.
+  if (!drawnHosts.has(host)) host.replaceChildren();
+  drawnHosts.add(host);
   const update = () => render(cropListTemplate(getSelected(), getQuery()), host);
   const idOf = (el) => el.closest('.crop-item')?.dataset.crop;
   const change = (e) => {

@@ -240,8 +240,13 @@ function onChange(e) {
 }
 
 /** Mounts the card into host (its content is replaced). */
+const drawnHosts = new WeakSet();
+
 export function mountAreasCard(host) {
-  host.replaceChildren();
+  // The page's placeholder content gives way on the first mount; a host drawn
+  // before keeps its lit-html markers.
+  if (!drawnHosts.has(host)) host.replaceChildren();
+  drawnHosts.add(host);
   const update = () => render(areasCardTemplate(), host);
   const input = (e) => {
     if (!handleEditorEvent(e)) onInput(e);
