@@ -19,9 +19,9 @@ import { layoutCropCounts } from '../outputs/outputs-model.js';
 import { AREAS_MESSAGES } from './areas-messages.js';
 import { LAYOUT_MESSAGES } from './layout-messages.js';
 import { formatMessage } from './common-model.js';
-import { shapeName, potMaterial, FAST_DRYING } from './areas.js';
+import { shapeName, potMaterial, potOptions, FAST_DRYING } from './areas.js';
 import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './area-editors-view.js';
-import { plannerChanged } from './state.js';
+import { plannerChanged, getAreaModel, lastPlan } from './state.js';
 
 export const SUMMARY_TEXT = registerMessages('layoutSummary', {
   si: {
@@ -118,7 +118,7 @@ export function layoutSummaryTemplate(plan, lang = currentLang()) {
       <p class="plan-figures">🌱 <b>${plants}</b> ${t('plants')} · <b>${kinds}</b> ${t('kinds')} · <b>${all.length}</b> ${t('areas')}
         · ${t('used')} <b>${fmt(used)}</b> / ${fmt(area)} m²</p>
       ${cropSummaryTemplate(layout, ctx(lang))}
-      ${layout.groundNote ? html`<p class="plan-note">${layout.groundNote}</p>` : nothing}
+      ${layout.groundNote ? html`<p class="plan-note ${layout.groundNote.startsWith('⚠️') ? 'warn' : ''}">${layout.groundNote}</p>` : nothing}
       <p class="hint">${t('open')}</p>
       <div class="area-tiles">${shown.map((r) => tileTemplate(r, lang, groundBeds))}</div>
       ${all.length > shown.length ? html`<p class="hint">${t('more', { n: all.length - shown.length })}</p>` : nothing}
@@ -153,8 +153,23 @@ export function clearLayout() {
 let dialogKey = null;
 let dialogBound = false;
 
-function dialogTemplate(key) {
-  return html`<div class="area-dialog" data-dialog-area=${key}>${areaEditorTemplate(key)}</div>`;
+function dialogTitle(key, lang) {
+  const pot = potOptions(getAreaModel(), lang).options.find((o) => o.key === key);
+  if (pot) return `🪴 ${pot.label}`;
+  const containers = lastPlan?.layout?.containers || [];
+  const rec = containers.find((c) => c && c.key === key);
+  if (!rec) return '';
+  const groundBeds = containers.filter((c) => c.grid).length;
+  const icon = rec.grid ? '🟫' : rec.designZone ? '🗺️' : '🪵';
+  return `${icon} ${areaLabel(rec, lang, groundBeds)} · ${Math.round(rec.w)}×${Math.round(rec.l)} cm`;
+}
+
+function dialogTemplate(key, lang = currentLang()) {
+  const title = dialogTitle(key, lang);
+  return html`<div class="area-dialog" data-dialog-area=${key}>
+    ${title ? html`<h3 class="area-dialog-title">${title}</h3>` : nothing}
+    ${areaEditorTemplate(key, lang)}
+  </div>`;
 }
 
 function dialogOpen() {

@@ -315,7 +315,8 @@ export function clearPlants() {
   }
   placement.positions = {};
   placement.positionsSig = '';
-  qtySeen = null;
+  // nothing selected is remembered, so crops ticked next are reconciled as new ones
+  qtySeen = {};
   notify('selection', 'placement');
 }
 
