@@ -12,6 +12,7 @@ import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../core/lang.js';
 import { registerMessages } from '../core/i18n.js';
 import { openBedModal } from '../core/bed-modal.js';
+import { languageApplied } from '../core/hooks.js';
 import { cropNameRaw } from '../catalogue/index.js';
 import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
 import { cropSummaryTemplate } from '../outputs/outputs-view.js';
@@ -186,7 +187,7 @@ export function openAreaDialog(key, pot) {
     dialogBound = true;
     const modal = document.getElementById('bedModal');
     if (modal) bindEditorEvents(modal);
-    plannerChanged.add(() => {
+    const redraw = () => {
       if (!dialogKey) return;
       if (!dialogOpen()) {
         dialogKey = null;
@@ -194,7 +195,9 @@ export function openAreaDialog(key, pot) {
       }
       const body = document.getElementById('bedModalBody');
       if (body?.querySelector('[data-dialog-area]')) render(dialogTemplate(dialogKey), body);
-    });
+    };
+    plannerChanged.add(redraw);
+    languageApplied.add(redraw);
   }
   return openBedModal(dialogTemplate(key));
 }
