@@ -321,6 +321,11 @@ test('the tree invitation writes an entry in the current language and opens the 
   assert.deepEqual((await storedDoc(page)).diary, [
     { date: '2025-05-14', cat: 'plant', text: 'I planted a tree 🌳', crop: '', qty: 0, unit: 'kg', photo: '', wx: '', temp: null },
   ]);
+  // entries render lazily (content-visibility): bring the list into view before reading it
+  await page.evaluate(() => new Promise((done) => {
+    document.querySelector('#diaryOut .jr-entry').scrollIntoView();
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }));
   assert.deepEqual(await entryRows(page), ['2025-05-14 🌿 Planting I planted a tree 🌳 ✕']);
   assert.deepEqual(await toastTexts(page), ['toast ok|Thank you! 🌳 I added an entry to your diary — add a photo to it if you like.']);
   await ctx.assertClean(page);

@@ -138,7 +138,7 @@ test('toasts stay min(6000, 2400 + 45 per character) ms, fade for 320 ms, and re
 });
 
 test('a full store shows the warning, keeps the stored plan and recovers', async () => {
-  const seed = { groundW: '2', groundL: '3', groundMode: 'none', crops: { solata: 0 } };
+  const seed = { groundW: '2', groundL: '3', groundMode: 'none' };
   const page = await open({ [LS_KEY]: seed });
   await page.evaluate(() => {
     let chunk = 'f'.repeat(1 << 20);
@@ -229,10 +229,8 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
 
   await page.click('.tabs [data-t="water"]');
   await page.evaluate(async () => {
-    const { registerDocField } = await import('/js/core/document.js');
-    let crops = null;
-    registerDocField('crops', { gather: () => crops, apply: (v) => { crops = v; } });
-    crops = { ...crops, solata: 0 }; // the user ticks a crop
+    const { setSelected } = await import('/js/planner/state.js');
+    setSelected({ solata: 0 }); // the user ticks a crop
     window.__runs.length = 0;
     (await import('/js/core/shell.js')).generatePlan();
   });
