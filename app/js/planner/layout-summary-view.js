@@ -1,28 +1,25 @@
 // A plain drawing of the computed plan in the planting panel (#layoutOut): the
 // figures of the plan, the placed-crop strip and one tile per growing area with its
-// crops. A click on a tile opens the area's content and arrangement editors in the
-// bed dialog. The planting view replaces this drawing through setLayoutRenderer()
+// crops. A click on a tile opens the area dialog (bed-info.js). The planting view replaces this drawing through setLayoutRenderer()
 // of plan-feature.js.
 //
 //   renderLayoutSummary(plan)    draws { inp, layout }
 //   clearLayout()                empties the panel (its empty-start text shows again)
-//   openAreaDialog(key, pot)     the editors of one area in the bed dialog
+//   openAreaDialog(key, pot)     the area dialog of one area (bed-info.js)
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../core/lang.js';
 import { registerMessages } from '../core/i18n.js';
-import { openBedModal } from '../core/bed-modal.js';
-import { languageApplied } from '../core/hooks.js';
 import { cropNameRaw } from '../catalogue/index.js';
 import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
 import { cropSummaryTemplate } from '../outputs/outputs-view.js';
 import { layoutCropCounts } from '../outputs/outputs-model.js';
 import { AREAS_MESSAGES } from './areas-messages.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
 import { formatMessage } from './common-model.js';
-import { shapeName, potMaterial, potOptions, FAST_DRYING } from './areas.js';
-import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './area-editors-view.js';
-import { plannerChanged, getAreaModel, lastPlan } from './state.js';
+import { potMaterial, FAST_DRYING } from './areas.js';
+import { showBedInfo, areaLabel } from './bed-info.js';
+
+export { areaLabel };
 
 export const SUMMARY_TEXT = registerMessages('layoutSummary', {
   si: {
@@ -55,15 +52,6 @@ const fmt = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '0');
 
 function ctx(lang) {
   return { lang, cropName: (c) => cropNameRaw(c, lang), cropSvg: (c, px) => cropSvgTemplate(c, px) };
-}
-
-/** Display label of a container record or a pot assignment. */
-export function areaLabel(rec, lang = currentLang(), groundBeds = 1) {
-  const a = (k) => formatMessage(AREAS_MESSAGES, lang, k);
-  if (rec.pot) return `${a('pot_label')} ${rec.num} · ${shapeName(rec.pot.shape, lang)}`;
-  if (rec.grid) return groundBeds > 1 ? `${SUMMARY_TEXT.t('bed', lang)} G${rec.grid.idx}` : a('gbed_one');
-  if (rec.tkey) return `${formatMessage(LAYOUT_MESSAGES, lang, rec.tkey)} ${rec.tidx}`;
-  return String(rec.type ?? '');
 }
 
 function tileTemplate(rec, lang, groundBeds) {
@@ -151,53 +139,8 @@ export function clearLayout() {
 
 // ---------------------------------------------------------------- the area dialog
 
-let dialogKey = null;
-let dialogBound = false;
-
-function dialogTitle(key, lang) {
-  const pot = potOptions(getAreaModel(), lang).options.find((o) => o.key === key);
-  if (pot) return `🪴 ${pot.label}`;
-  const containers = lastPlan?.layout?.containers || [];
-  const rec = containers.find((c) => c && c.key === key);
-  if (!rec) return '';
-  const groundBeds = containers.filter((c) => c.grid).length;
-  const icon = rec.grid ? '🟫' : rec.designZone ? '🗺️' : '🪵';
-  return `${icon} ${areaLabel(rec, lang, groundBeds)} · ${Math.round(rec.w)}×${Math.round(rec.l)} cm`;
-}
-
-function dialogTemplate(key, lang = currentLang()) {
-  const title = dialogTitle(key, lang);
-  return html`<div class="area-dialog" data-dialog-area=${key}>
-    ${title ? html`<h3 class="area-dialog-title">${title}</h3>` : nothing}
-    ${areaEditorTemplate(key, lang)}
-  </div>`;
-}
-
-function dialogOpen() {
-  const m = document.getElementById('bedModal');
-  return !!m && !m.hidden;
-}
-
-/** Opens the content and arrangement editors of one area (a pot group at pot `pot`). */
+/** Opens the area dialog of one area (a pot group at pot `pot`); see bed-info.js. */
 export function openAreaDialog(key, pot) {
   if (!key) return false;
-  if (pot !== undefined && pot !== '') setEditorPot(key, Number(pot) || 0);
-  dialogKey = key;
-  if (!dialogBound) {
-    dialogBound = true;
-    const modal = document.getElementById('bedModal');
-    if (modal) bindEditorEvents(modal);
-    const redraw = () => {
-      if (!dialogKey) return;
-      if (!dialogOpen()) {
-        dialogKey = null;
-        return;
-      }
-      const body = document.getElementById('bedModalBody');
-      if (body?.querySelector('[data-dialog-area]')) render(dialogTemplate(dialogKey), body);
-    };
-    plannerChanged.add(redraw);
-    languageApplied.add(redraw);
-  }
-  return openBedModal(dialogTemplate(key));
+  return showBedInfo(pot !== undefined && pot !== '' ? `${key}#${Number(pot) || 0}` : key);
 }

@@ -1,7 +1,75 @@
-// planting-view: registers its document fields, hooks and views with the shell.
+// planting-view: the drawing of the plan in the planting panel with its editing,
+// the workspace form of the page and the area dialog.
+//
+// register(): the document fields `layoutZoom` and `plannerBrush`, the planting
+// view as the planner's layout renderer, and the actions its markup names.
+// start(): the setup toggle, the pointer handling, Escape, and the redraws that
+// follow the view's own state, the language and the crop selection.
+
+import { registerDocField } from '../core/document.js';
+import { registerAction } from '../core/actions.js';
+import { languageApplied } from '../core/hooks.js';
+import { setLayoutRenderer } from './plan-feature.js';
+import { plannerChanged } from './state.js';
+import {
+  getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, normalizeBrush, viewStateChanged,
+} from './planting-state.js';
+import { validZoom } from './planting-pointer.js';
+import { renderPlantingView, redrawView, plantingViewDrawn } from './planting-view.js';
+import { initDrag } from './planting-interact.js';
+import { showBedInfo, refreshBedInfo } from './bed-info.js';
+import {
+  enterWorkspace, isWorkspace, mountSetupToggle, refreshSetupToggle, refreshPicker, bindWorkspaceKeys,
+  zoomLayout, resetPositions, avOpenPlantPicker, avClosePlantPicker, av187ToggleSingleDelete, avStartErase,
+  avFinishBrush, avOpenSettings, avCloseSettings, av11041ToggleSetup,
+} from './workspace.js';
+
+const OWNER = 'planting-view';
+
+/** The planner's layout renderer: the workspace form once a plan exists, then the drawing. */
+export function renderLayout(plan) {
+  if (plan && plan.layout) enterWorkspace();
+  return renderPlantingView(plan, { workspace: isWorkspace() });
+}
+
+function registerActions() {
+  registerAction('zoomLayout', (el) => zoomLayout(Number(el?.dataset.d)));
+  registerAction('resetPositions', () => resetPositions());
+  registerAction('showBedInfo', (el) => showBedInfo(el?.dataset.key));
+  registerAction('avOpenPlantPicker', (el) => avOpenPlantPicker(el?.dataset.mode || 'brush'));
+  registerAction('avClosePlantPicker', () => avClosePlantPicker());
+  registerAction('av187ToggleSingleDelete', () => av187ToggleSingleDelete());
+  registerAction('avStartErase', () => avStartErase());
+  registerAction('avFinishBrush', () => avFinishBrush());
+  registerAction('avOpenSettings', () => avOpenSettings());
+  registerAction('avCloseSettings', () => avCloseSettings());
+  registerAction('av11041ToggleSetup', () => av11041ToggleSetup());
+}
 
 export const plantingViewFeature = {
   name: 'planting-view',
-  register() {},
-  start() {},
+  register() {
+    registerDocField('layoutZoom', { owner: OWNER, gather: () => getLayoutZoom(), apply: (v) => setLayoutZoom(validZoom(v)) });
+    registerDocField('plannerBrush', {
+      owner: OWNER,
+      gather: () => getPlannerBrush(),
+      apply: (v) => setPlannerBrush(normalizeBrush(v)),
+    });
+    setLayoutRenderer(renderLayout);
+    registerActions();
+  },
+  start() {
+    mountSetupToggle();
+    initDrag();
+    bindWorkspaceKeys();
+    viewStateChanged.add(() => redrawView());
+    plantingViewDrawn.add(() => refreshBedInfo());
+    languageApplied.add(() => {
+      refreshSetupToggle();
+      refreshPicker();
+    });
+    plannerChanged.add((parts) => {
+      if (parts.includes('selection')) refreshPicker();
+    });
+  },
 };

@@ -1,0 +1,192 @@
+// Edits of the free placement lists made in the planting view: a brush cell
+// planted or erased, a stroke across cells, a plant removed, dragged or dropped
+// from the palette. Pure: they work on the placement state of placement.js and
+// the plan record the view drew (render indices as renderOrder gives them), and
+// report what changed; recomputing, drawing and saving are the caller's.
+//
+// Every edit makes the area freely placed first (ensurePlacedForContainer) and,
+// when it changed the list, rebuilds the area's manual counts from it
+// (syncManualFromPlaced) and replaces its remembered positions and drawn crop ids
+// by the list's, so the drawing of the area can be redone from the state alone.
+//
+// env: { crops: Map id → crop record (the crops in use), ... } as for placement.js.
+
+import {
+  ensurePlacedForContainer, syncManualFromPlaced, plantVisualRadius, renderOrder, brushSlot,
+  MAX_PLACED, NEUTRAL_COLOR,
+} from './placement.js';
+import { strokeCells, brushCellAt } from './planting-pointer.js';
+
+/** A plant of the brush crop this close to a cell centre (share of a cell) stops planting there. */
+export const PLANT_NEAR = 0.45;
+/** Plants this close to a cell centre (share of a cell) are erased with it. */
+export const ERASE_NEAR = 0.52;
+/** Without a plant in the cell, the nearest one goes when its squared distance in cells is at most this. */
+export const ERASE_NEAREST_SQ = 1.2;
+
+const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+
+function cropsOf(env) {
+  const c = env && env.crops;
+  if (c instanceof Map) return c;
+  const m = new Map();
+  if (Array.isArray(c)) for (const r of c) if (r && typeof r.id === 'string') m.set(r.id, r);
+  return m;
+}
+
+/** The render entry {ci, key, rec, pot} of render index ci, or null. */
+export function areaAt(layout, ci) {
+  const entry = renderOrder(layout)[ci];
+  return entry && entry.key != null ? entry : null;
+}
+
+/** After a change of the list of `key` drawn at ci: manual counts, positions and drawn ids follow it. */
+export function listChanged(st, key, ci, env = {}) {
+  const list = hasOwn(st.placed, key) && Array.isArray(st.placed[key]) ? st.placed[key] : [];
+  syncManualFromPlaced(st, key, cropsOf(env));
+  const idx = String(ci);
+  st.positions[idx] = list.map((p) => ({ fx: p.fx, fy: p.fy }));
+  st.ciItems[idx] = list.map((p) => p.id);
+  st.ciKey[idx] = key;
+}
+
+function eraseAt(list, cell) {
+  const { cols, rows } = cell.meta;
+  const nearX = ERASE_NEAR / cols;
+  const nearY = ERASE_NEAR / rows;
+  let removed = 0;
+  for (let i = list.length - 1; i >= 0; i--) {
+    const p = list[i];
+    if (Math.abs(p.fx - cell.fx) <= nearX && Math.abs(p.fy - cell.fy) <= nearY) {
+      list.splice(i, 1);
+      removed++;
+    }
+  }
+  if (removed || !list.length) return removed;
+  let best = -1;
+  let bestD = Infinity;
+  list.forEach((p, i) => {
+    const d = ((p.fx - cell.fx) * cols) ** 2 + ((p.fy - cell.fy) * rows) ** 2;
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  });
+  if (best >= 0 && bestD <= ERASE_NEAREST_SQ) {
+    list.splice(best, 1);
+    return 1;
+  }
+  return 0;
+}
+
+function plantAt(list, cell, cropId, crops) {
+  const { cols, rows } = cell.meta;
+  const taken = list.some((p) => p.id === cropId
+    && Math.abs(p.fx - cell.fx) <= PLANT_NEAR / cols && Math.abs(p.fy - cell.fy) <= PLANT_NEAR / rows);
+  if (taken || list.length >= MAX_PLACED) return false;
+  const crop = crops.get(cropId) || { id: cropId, col: NEUTRAL_COLOR };
+  list.push({
+    id: cropId, fx: cell.fx, fy: cell.fy,
+    visualRadius: plantVisualRadius(crop), slot: brushSlot(cropId, cell.gx, cell.gy),
+  });
+  return true;
+}
+
+/**
+ * Applies one brush cell ({ci, key, gx, gy, fx, fy, meta} as cellAt gives it):
+ * brush = {mode: 'plant' | 'erase', cropId}. The area becomes freely placed; then
+ * erase removes the plants of the cell (or the nearest one close enough), plant
+ * adds one plant of the brush crop unless one already stands there.
+ * Returns {changed, added, removed}.
+ */
+export function applyBrushCell(st, layout, cell, brush, env = {}) {
+  const none = { changed: false, added: 0, removed: 0 };
+  if (!cell || !cell.meta || !brush) return none;
+  const mode = brush.mode;
+  const cropId = typeof brush.cropId === 'string' ? brush.cropId : '';
+  if (mode !== 'erase' && !(mode === 'plant' && cropId)) return none;
+  const area = areaAt(layout, cell.ci);
+  if (!area || area.key !== cell.key) return none;
+  const crops = cropsOf(env);
+  const list = ensurePlacedForContainer(st, layout, cell.ci, { ...env, crops });
+  if (!list) return none;
+  let added = 0;
+  let removed = 0;
+  if (mode === 'erase') removed = eraseAt(list, cell);
+  else if (plantAt(list, cell, cropId, crops)) added = 1;
+  const changed = added > 0 || removed > 0;
+  if (changed) listChanged(st, area.key, cell.ci, { ...env, crops });
+  return { changed, added, removed };
+}
+
+/**
+ * A stroke: {ci, key, meta, last: the last cell or null, visited: Set of
+ * "key|gx|gy", dirty}. Paints every cell on the line from the last cell to `next`
+ * that this stroke has not visited yet, then remembers `next` as the last cell.
+ * Returns the cells applied ([{gx, gy, changed}]); the stroke's dirty flag tells
+ * whether anything changed since it started.
+ */
+export function paintBrushStroke(st, layout, stroke, next, brush, env = {}) {
+  if (!stroke || !next) return [];
+  const done = [];
+  for (const c of strokeCells(stroke.last, next)) {
+    const id = `${stroke.key}|${c.gx}|${c.gy}`;
+    if (stroke.visited.has(id)) continue;
+    stroke.visited.add(id);
+    const cell = brushCellAt(stroke.meta, c.gx, c.gy);
+    if (!cell) continue;
+    const r = applyBrushCell(st, layout, cell, brush, env);
+    if (r.changed) stroke.dirty = true;
+    done.push({ gx: cell.gx, gy: cell.gy, changed: r.changed });
+  }
+  stroke.last = { gx: next.gx, gy: next.gy };
+  return done;
+}
+
+/** A new stroke over the area of a planting grid (meta from brushGridMeta). */
+export function newStroke(meta) {
+  return { ci: meta.ci, key: meta.key, meta, last: null, visited: new Set(), dirty: false };
+}
+
+/**
+ * Removes plant `pi` of the area drawn at ci; only an area with a free placement
+ * list has single plants to remove. An emptied list stays an (empty) list.
+ */
+export function removePlantAt(st, layout, ci, pi, env = {}) {
+  const area = areaAt(layout, ci);
+  if (!area) return false;
+  const list = hasOwn(st.placed, area.key) ? st.placed[area.key] : null;
+  const i = Number(pi);
+  if (!Array.isArray(list) || !Number.isInteger(i) || i < 0 || i >= list.length) return false;
+  list.splice(i, 1);
+  listChanged(st, area.key, ci, env);
+  return true;
+}
+
+/** Moves plant `pi` of the free list of the area drawn at ci to fx, fy (positions follow). */
+export function movePlantTo(st, layout, ci, pi, fx, fy) {
+  const area = areaAt(layout, ci);
+  if (!area) return false;
+  const list = hasOwn(st.placed, area.key) ? st.placed[area.key] : null;
+  const i = Number(pi);
+  if (!Array.isArray(list) || !list[i] || !Number.isFinite(fx) || !Number.isFinite(fy)) return false;
+  list[i].fx = fx;
+  list[i].fy = fy;
+  const idx = String(ci);
+  if (!Array.isArray(st.positions[idx])) st.positions[idx] = list.map((p) => ({ fx: p.fx, fy: p.fy }));
+  st.positions[idx][i] = { fx, fy };
+  return true;
+}
+
+/** Adds one plant of `cropId` at fx, fy to the area drawn at ci (made freely placed first). */
+export function dropPlant(st, layout, ci, cropId, fx, fy, env = {}) {
+  const area = areaAt(layout, ci);
+  if (!area || typeof cropId !== 'string' || !cropId || !Number.isFinite(fx) || !Number.isFinite(fy)) return false;
+  const crops = cropsOf(env);
+  const list = ensurePlacedForContainer(st, layout, ci, { ...env, crops });
+  if (!list || list.length >= MAX_PLACED) return false;
+  const crop = crops.get(cropId) || { id: cropId, col: NEUTRAL_COLOR };
+  list.push({ id: cropId, fx, fy, visualRadius: plantVisualRadius(crop) });
+  listChanged(st, area.key, ci, { ...env, crops });
+  return true;
+}

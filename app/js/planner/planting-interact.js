@@ -1,0 +1,338 @@
+// Pointer handling of the planting view: brush strokes, dragging a plant, removing
+// one (its × mark or single-plant deletion), and dragging a crop chip onto an area.
+// Every edit changes the placement records in place (planting-edit.js) and ends in
+// refreshPlacement(): recomputed at once keeping remembered positions, drawn, saved.
+//
+// Strokes: a press inside an area while the brush is on captures the pointer on
+// the area's <svg>; every move paints the cells on the line from the last cell,
+// each at most once per stroke, and redraws only that area. The plan is computed
+// again once, when the stroke ends, if anything changed.
+//
+// Dragging: with the brush off, a press on a plant makes its area freely placed at
+// once; the plant follows the pointer after 3 px of travel (moved directly in the
+// drawing, clamped to the area) and the plan is computed again on release. A click
+// without movement on a plant of an automatic area leaves that area freely placed.
+//
+//   initDrag()                          binds the listeners (once)
+//   refreshPlacement()                  after an edit: recompute, draw, save
+//   removePlacement(ci, pi)             removes plant pi of the area drawn at ci
+//   brushCellFromPointer(event, area)   the grid cell under the pointer, or null
+
+import { render } from '../../vendor/lit-html/lit-html.js';
+import { lastPlan } from '../core/state.js';
+import { saveState } from '../core/document.js';
+import { showToast } from '../core/toast.js';
+import { reportError } from '../core/errors.js';
+import { runAction } from '../core/actions.js';
+import { findCrop } from '../catalogue/index.js';
+import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { getPlacement, commitLayoutEdit } from './state.js';
+import { ensurePlacedForContainer } from './placement.js';
+import { toLocalPoint, cellAt, dragFraction, dropFraction, pastThreshold, edgeScroll } from './planting-pointer.js';
+import { paintBrushStroke, newStroke, removePlantAt, movePlantTo, dropPlant, listChanged } from './planting-edit.js';
+import { currentView, redrawArea } from './planting-view.js';
+import { getPlannerBrush, brushActive, isSingleDelete } from './planting-state.js';
+import { choosePickerCrop, avClosePlantPicker, pickerOpenMode, selectBrushCrop } from './workspace.js';
+import { PLANTING_TEXT } from './planting-messages.js';
+
+const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+
+let stroke = null;
+let drag = null;
+let palette = null;
+let bound = false;
+
+/** The drawing of the current plan, or null when there is none (or it is out of date). */
+function liveView() {
+  const v = currentView();
+  return v && lastPlan && v.plan === lastPlan ? v : null;
+}
+
+function withCrop(v, id) {
+  if (id && !v.env.crops.has(id)) {
+    const c = findCrop(id);
+    if (c) v.env.crops.set(id, c);
+  }
+  return v.env;
+}
+
+function inverseCtm(el) {
+  try {
+    const m = el.getScreenCTM();
+    return m ? m.inverse() : null;
+  } catch {
+    return null;
+  }
+}
+
+function areaOf(v, areaEl) {
+  const ci = Number(areaEl?.dataset.ci);
+  const a = Number.isInteger(ci) ? v.areas[ci] : null;
+  return a && a.key === areaEl.dataset.key ? a : null;
+}
+
+/** After an edit in the drawing: recompute (keeping remembered positions), draw, save. */
+export function refreshPlacement() {
+  try {
+    return commitLayoutEdit();
+  } catch (err) {
+    reportError('refreshPlacement', err);
+    saveState();
+    return false;
+  }
+}
+
+/** The planting-grid cell under the pointer in an area group, or null. */
+export function brushCellFromPointer(event, areaEl) {
+  const v = liveView();
+  const a = v && areaOf(v, areaEl);
+  if (!a) return null;
+  const meta = getPlacement().brushGridMeta[a.ci];
+  if (!meta || meta.key !== a.key) return null;
+  const p = toLocalPoint(inverseCtm(areaEl), event.clientX, event.clientY);
+  return p ? cellAt(meta, p.x, p.y) : null;
+}
+
+/** Removes plant pi of the freely placed area drawn at ci; false when there is no such plant. */
+export function removePlacement(ci, pi) {
+  const v = liveView();
+  if (!v) return false;
+  if (!removePlantAt(getPlacement(), v.plan.layout, Number(ci), Number(pi), v.env)) return false;
+  refreshPlacement();
+  return true;
+}
+
+// ---------------------------------------------------------------- strokes
+
+function startStroke(e, areaEl) {
+  const v = liveView();
+  const a = v && areaOf(v, areaEl);
+  const meta = a && getPlacement().brushGridMeta[a.ci];
+  const svgEl = areaEl.ownerSVGElement;
+  if (!meta || meta.key !== a.key || !svgEl) return;
+  e.preventDefault();
+  svgEl.setPointerCapture?.(e.pointerId);
+  stroke = { ...newStroke(meta), pointerId: e.pointerId, svg: svgEl, areaEl, inv: inverseCtm(areaEl), marks: new Set() };
+  strokeTo(e);
+}
+
+function strokeTo(e) {
+  const v = liveView();
+  if (!v || !stroke) return;
+  const p = toLocalPoint(stroke.inv, e.clientX, e.clientY);
+  const cell = p && cellAt(stroke.meta, p.x, p.y);
+  if (!cell) return;
+  const brush = getPlannerBrush();
+  const done = paintBrushStroke(getPlacement(), v.plan.layout, stroke, cell, brush, withCrop(v, brush.cropId));
+  if (!done.length) return;
+  const erase = brush.mode === 'erase';
+  if (erase) for (const c of done) stroke.marks.add(`${c.gx}:${c.gy}`);
+  if (erase || done.some((c) => c.changed)) redrawArea(stroke.ci, erase ? stroke.marks : null);
+}
+
+function endStroke() {
+  const s = stroke;
+  stroke = null;
+  if (!s) return;
+  if (s.svg.hasPointerCapture?.(s.pointerId)) s.svg.releasePointerCapture(s.pointerId);
+  if (s.dirty) refreshPlacement();
+  else if (s.marks.size) redrawArea(s.ci, null);
+}
+
+// ---------------------------------------------------------------- dragging and removing plants
+
+function pressPlant(e, areaEl, plantEl) {
+  const v = liveView();
+  const a = v && areaOf(v, areaEl);
+  const pi = Number(plantEl.dataset.i);
+  if (!a || !Number.isInteger(pi)) return;
+  const st = getPlacement();
+  if (!isSingleDelete() && e.target.closest('.pv-remove')) {
+    e.preventDefault();
+    removePlacement(a.ci, pi);
+    return;
+  }
+  const wasFree = hasOwn(st.placed, a.key) && Array.isArray(st.placed[a.key]);
+  const list = ensurePlacedForContainer(st, v.plan.layout, a.ci, v.env);
+  if (!list || !list[pi]) return;
+  e.preventDefault();
+  if (isSingleDelete()) {
+    if (removePlacement(a.ci, pi)) showToast(PLANTING_TEXT.t('single_removed'), 'ok');
+    return;
+  }
+  const svgEl = areaEl.ownerSVGElement;
+  svgEl?.setPointerCapture?.(e.pointerId);
+  drag = {
+    plantEl, svg: svgEl, pointerId: e.pointerId, ci: a.ci, key: a.key, pi, W: a.W, H: a.H,
+    start: { x: e.clientX, y: e.clientY }, moved: false, converted: !wasFree, inv: inverseCtm(areaEl),
+  };
+}
+
+function dragTo(e) {
+  const v = liveView();
+  if (!v || !drag) return;
+  if (!drag.moved) {
+    if (!pastThreshold(drag.start, e.clientX, e.clientY)) return;
+    drag.moved = true;
+    drag.plantEl.classList.add('dragging');
+  }
+  const p = toLocalPoint(drag.inv, e.clientX, e.clientY);
+  const f = p && dragFraction(p.x, p.y, drag.W, drag.H);
+  if (!f || !movePlantTo(getPlacement(), v.plan.layout, drag.ci, drag.pi, f.fx, f.fy)) return;
+  drag.plantEl.setAttribute('transform', `translate(${Math.round(f.fx * drag.W * 10) / 10} ${Math.round(f.fy * drag.H * 10) / 10})`);
+}
+
+function endDrag() {
+  const d = drag;
+  drag = null;
+  if (!d) return;
+  if (d.svg?.hasPointerCapture?.(d.pointerId)) d.svg.releasePointerCapture(d.pointerId);
+  d.plantEl.classList.remove('dragging');
+  const v = liveView();
+  if (!v || !(d.moved || d.converted)) return;
+  // a plain click on a plant of an automatic area leaves the area freely placed too
+  listChanged(getPlacement(), d.key, d.ci, v.env);
+  refreshPlacement();
+}
+
+// ---------------------------------------------------------------- dragging a crop chip
+
+function ghost() {
+  let el = document.getElementById('pvGhost');
+  if (!el) {
+    el = document.createElement('div');
+    el.id = 'pvGhost';
+    el.className = 'pv-ghost';
+    el.setAttribute('aria-hidden', 'true');
+    document.body.append(el);
+  }
+  return el;
+}
+
+/** Pressing a crop chip (the placed crops or the plant picker): primary button only. */
+export function paletteDown(e, cropId) {
+  if (e.button !== 0 || !cropId) return;
+  const fromPicker = !!e.target.closest?.('#avPlantPicker');
+  const mode = fromPicker ? pickerOpenMode() : null;
+  if (fromPicker) avClosePlantPicker();
+  e.preventDefault();
+  palette = { cropId, fromPicker, mode, start: { x: e.clientX, y: e.clientY }, moved: false };
+  window.addEventListener('pointermove', paletteMove);
+  window.addEventListener('pointerup', paletteUp);
+  window.addEventListener('pointercancel', paletteCancel);
+}
+
+function paletteMove(e) {
+  if (!palette) return;
+  if (!palette.moved) {
+    if (!pastThreshold(palette.start, e.clientX, e.clientY)) return;
+    palette.moved = true;
+    const g = ghost();
+    render(cropSvgTemplate(findCrop(palette.cropId) || { id: palette.cropId }, 30), g);
+    g.hidden = false;
+  }
+  const g = ghost();
+  g.style.transform = `translate(${e.clientX - 17}px, ${e.clientY - 17}px)`;
+  const dy = edgeScroll(e.clientY, window.innerHeight);
+  if (dy) window.scrollBy(0, dy);
+}
+
+function paletteStop() {
+  window.removeEventListener('pointermove', paletteMove);
+  window.removeEventListener('pointerup', paletteUp);
+  window.removeEventListener('pointercancel', paletteCancel);
+  const g = document.getElementById('pvGhost');
+  if (g) g.hidden = true;
+  const p = palette;
+  palette = null;
+  return p;
+}
+
+function paletteCancel() {
+  paletteStop();
+}
+
+/** Releasing a dragged chip: over an area, one plant there; without a drag, the chip was clicked. */
+export function paletteUp(e) {
+  const p = paletteStop();
+  if (!p) return;
+  if (!p.moved) {
+    if (p.fromPicker) choosePickerCrop(p.cropId, p.mode);
+    else selectBrushCrop(p.cropId);
+    return;
+  }
+  const hit = document.elementFromPoint(e.clientX, e.clientY);
+  const areaEl = hit instanceof Element ? hit.closest('#layoutOut .pv-area') : null;
+  const v = liveView();
+  const a = v && areaEl && areaOf(v, areaEl);
+  if (!a) return;
+  const pt = toLocalPoint(inverseCtm(areaEl), e.clientX, e.clientY);
+  const f = pt && dropFraction(pt.x, pt.y, a.W, a.H);
+  if (f && dropPlant(getPlacement(), v.plan.layout, a.ci, p.cropId, f.fx, f.fy, withCrop(v, p.cropId))) refreshPlacement();
+}
+
+// ---------------------------------------------------------------- binding
+
+function onPointerDown(e) {
+  const target = e.target instanceof Element ? e.target : null;
+  if (!target || target.closest('[data-action]')) return;
+  const areaEl = target.closest('.pv-area');
+  if (!areaEl || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  if (stroke || drag || !liveView()) return;
+  if (brushActive()) {
+    startStroke(e, areaEl);
+    return;
+  }
+  const plantEl = target.closest('.pv-plant');
+  if (plantEl) pressPlant(e, areaEl, plantEl);
+}
+
+function onPointerMove(e) {
+  if (stroke && e.pointerId === stroke.pointerId) {
+    const events = typeof e.getCoalescedEvents === 'function' ? e.getCoalescedEvents() : [];
+    for (const ev of events.length ? events : [e]) strokeTo(ev);
+  } else if (drag && e.pointerId === drag.pointerId) {
+    dragTo(e);
+  }
+}
+
+function onPointerUp(e) {
+  if (stroke && e.pointerId === stroke.pointerId) endStroke();
+  if (drag && e.pointerId === drag.pointerId) endDrag();
+}
+
+function onKeyDown(e) {
+  if (e.key !== 'Enter' && e.key !== ' ') return;
+  const el = e.target instanceof Element ? e.target.closest('[role="button"][data-action]') : null;
+  if (!el || el.tagName === 'BUTTON') return;
+  e.preventDefault();
+  runAction(el.dataset.action, el, e);
+}
+
+/** Binds the pointer handling of the planting view and of the crop chips (once). */
+export function initDrag() {
+  if (bound) return;
+  const host = document.getElementById('layoutOut');
+  if (!host) return;
+  bound = true;
+  host.addEventListener('pointerdown', onPointerDown);
+  host.addEventListener('pointermove', onPointerMove);
+  host.addEventListener('pointerup', onPointerUp);
+  host.addEventListener('pointercancel', onPointerUp);
+  host.addEventListener('lostpointercapture', onPointerUp);
+  host.addEventListener('keydown', onKeyDown);
+  host.addEventListener('click', (e) => {
+    // the keyboard's click on a chip (pointer clicks are palette presses)
+    const chip = e.target instanceof Element ? e.target.closest('[data-palette]') : null;
+    if (chip && e.detail === 0) selectBrushCrop(chip.dataset.palette);
+  });
+  document.addEventListener('pointerdown', (e) => {
+    const chip = e.target instanceof Element ? e.target.closest('[data-palette]') : null;
+    if (chip) paletteDown(e, chip.dataset.palette);
+  });
+  // scrolling during a stroke or drag moves the drawing under the pointer
+  window.addEventListener('scroll', () => {
+    if (stroke) stroke.inv = inverseCtm(stroke.areaEl);
+    if (drag) drag.inv = inverseCtm(drag.plantEl.closest('.pv-area'));
+  }, { passive: true, capture: true });
+}
