@@ -233,9 +233,14 @@ function areaTemplate(a, v, back, front = nothing) {
 
 function groundAreaTemplate(a, v, several) {
   const back = svg`<rect class="pv-soil" width=${r1(a.W)} height=${r1(a.H)} rx="5"></rect>`;
+  const idx = a.rec.grid.idx;
+  const tagW = 34 + 7 * String(idx).length;
   const front = several
-    ? svg`<text class="pv-bed-label" x="6" y="15" role="button" tabindex="0" data-action="showBedInfo" data-key=${a.key}
-        aria-label=${`${t('info', v.lang)}: G${a.rec.grid.idx}`}>G${a.rec.grid.idx} ℹ️</text>`
+    ? svg`<g class="pv-bed-tag" role="button" tabindex="0" data-action="showBedInfo" data-key=${a.key}
+        aria-label=${`${t('info', v.lang)}: G${idx}`}>
+        <rect x="4" y="4" width=${tagW} height="18" rx="9"></rect>
+        <text x=${4 + tagW / 2} y="17" text-anchor="middle">G${idx} ℹ️</text>
+      </g>`
     : nothing;
   return areaTemplate(a, v, back, front);
 }
@@ -465,7 +470,7 @@ function panelTemplate(v) {
     ${others.length ? html`<div class="pv-beds">${others.map((a) => guard([a], () => bedCardTemplate(a, v)))}</div>` : nothing}
     ${potsTemplate(v)}
   </div>`;
-  return html`<div class="pv ${v.workspace ? 'pv-workspace' : ''}">
+  return html`<div class="pv ${v.workspace ? 'pv-workspace' : ''} ${v.zoom > 1 ? 'pv-zoomed' : ''}">
     ${defsTemplate(v)}
     ${figuresTemplate(v)}
     ${paletteTemplate(v)}

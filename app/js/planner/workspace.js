@@ -6,10 +6,12 @@
 // Once a plan has been drawn the page is in its workspace form for good: the body
 // carries `av-planner-focus`, the input column is moved (the element itself, so
 // every listener on it stays) into the drawer `avPlannerDrawer`, and the toggle
-// opens and closes the drawer instead. The drawer closes on ✕, on a press on its
-// backdrop and on Escape inside it. When the workspace form begins while the user
-// is working in the input column, the drawer opens with the column so the work
-// goes on where it was.
+// opens and closes the drawer instead. On a wide window the open drawer stands
+// beside the page (the page moves over), so the plan stays in view and follows
+// every change made in the drawer; on a narrow one it lies over the page with a
+// backdrop. It closes on ✕ and on a press on the backdrop. When the workspace form
+// begins while the user is working in the input column, the drawer opens with the
+// column so the work goes on where it was.
 //
 // Also here: the workspace toolbar `avPlannerToolbar` (drawn by the planting view
 // into its panel), the plant picker `avPlantPicker`, and the brush operations the
@@ -43,6 +45,7 @@ export const SETUP_KEY = 'brinel_setup_sidebar_collapsed_v11041';
 export const SETUP_KEY_BEFORE = 'brinel_setup_sidebar_collapsed_v11040';
 export const FOCUS_CLASS = 'av-planner-focus';
 export const COLLAPSED_CLASS = 'av11041-setup-collapsed';
+export const DRAWER_OPEN_CLASS = 'av-drawer-open';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 
@@ -121,12 +124,6 @@ function ensureDrawer() {
   el.hidden = true;
   document.body.append(el);
   render(drawerTemplate(currentLang()), el);
-  el.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && drawerOpen) {
-      e.stopPropagation();
-      avCloseSettings();
-    }
-  });
   return el;
 }
 
@@ -161,7 +158,8 @@ export function leaveWorkspace() {
   if (!workspace) return false;
   closeDrawer({ restore: false });
   const col = column();
-  if (col && columnHome?.parent?.isConnected) columnHome.parent.insertBefore(col, columnHome.next?.parentNode === columnHome.parent ? columnHome.next : null);
+  const home = columnHome;
+  if (col && home?.parent?.isConnected) home.parent.insertBefore(col, home.next && home.next.parentNode === home.parent ? home.next : null);
   columnHome = null;
   workspace = false;
   document.body.classList.remove(FOCUS_CLASS);
@@ -176,6 +174,7 @@ function openDrawer({ focus = true } = {}) {
   drawerOpen = true;
   el.hidden = false;
   el.classList.add('open');
+  document.body.classList.add(DRAWER_OPEN_CLASS);
   if (focus) el.querySelector('.av-drawer-close')?.focus({ preventScroll: true });
   refreshSetupToggle();
   return true;
@@ -187,6 +186,7 @@ function closeDrawer({ restore = true } = {}) {
   drawerOpen = false;
   el.hidden = true;
   el.classList.remove('open');
+  document.body.classList.remove(DRAWER_OPEN_CLASS);
   refreshSetupToggle();
   const back = returnFocus;
   returnFocus = null;
