@@ -56,6 +56,14 @@ function withCrop(v, id) {
   return v.env;
 }
 
+function capture(el, pointerId) {
+  try {
+    el?.setPointerCapture?.(pointerId);
+  } catch {
+    /* a pointer that is no longer active: the stroke goes on without capture */
+  }
+}
+
 function inverseCtm(el) {
   try {
     const m = el.getScreenCTM();
@@ -111,7 +119,7 @@ function startStroke(e, areaEl) {
   const svgEl = areaEl.ownerSVGElement;
   if (!meta || meta.key !== a.key || !svgEl) return;
   e.preventDefault();
-  svgEl.setPointerCapture?.(e.pointerId);
+  capture(svgEl, e.pointerId);
   stroke = { ...newStroke(meta), pointerId: e.pointerId, svg: svgEl, areaEl, inv: inverseCtm(areaEl), marks: new Set() };
   strokeTo(e);
 }
@@ -161,7 +169,7 @@ function pressPlant(e, areaEl, plantEl) {
     return;
   }
   const svgEl = areaEl.ownerSVGElement;
-  svgEl?.setPointerCapture?.(e.pointerId);
+  capture(svgEl, e.pointerId);
   drag = {
     plantEl, svg: svgEl, pointerId: e.pointerId, ci: a.ci, key: a.key, pi, W: a.W, H: a.H,
     start: { x: e.clientX, y: e.clientY }, moved: false, converted: !wasFree, inv: inverseCtm(areaEl),

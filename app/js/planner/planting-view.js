@@ -54,6 +54,13 @@ const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 const r1 = (x) => Math.round(x * 10) / 10;
 const r3 = (x) => Math.round(x * 1000) / 1000;
 
+/** Plants drawn at most in one drawing of the plan; areas beyond show their count only. */
+export const MAX_DRAWN_PLANTS = 12000;
+/** Plants drawn at most in one area. */
+export const MAX_AREA_PLANTS = 5000;
+/** Areas drawn at most (beds, ground beds and pots together); the rest are counted in a note. */
+export const MAX_DRAWN_AREAS = 1500;
+
 /** Margin (drawing units) around the plot of the ground garden. */
 const PLOT_PAD = 10;
 /** Wooden frame of a raised bed, drawn outside its planting rectangle. */
@@ -135,7 +142,17 @@ function groundGeometry(layout, workspace) {
   return { ...groundDrawing(first.grid.plotW, first.grid.plotL, workspace), plotW: first.grid.plotW, plotL: first.grid.plotL };
 }
 
-function areaModel(entry, v, st) {
+const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+
+/** How many plants an area holds, without working out where they stand. */
+function plantCount(rec, st) {
+  const list = rec && hasOwn(st.placed, rec.key) ? st.placed[rec.key] : null;
+  if (Array.isArray(list) && list.length) return list.length;
+  if (Array.isArray(rec && rec.arrPlants) && rec.arrPlants.length) return rec.arrPlants.length;
+  return Array.isArray(list) ? 0 : areaPlants(rec);
+}
+
+function areaModel(entry, v, st, drawPlants = true) {
   const { ci, key, rec, pot } = entry;
   let kind;
   let W;
@@ -157,7 +174,9 @@ function areaModel(entry, v, st) {
     kind = 'bed';
     ({ W, H } = containerDrawing(rec.w, rec.l, v.workspace));
   }
-  const pc = plantCells(st, rec, ci, W, H, v.env);
+  const pc = drawPlants
+    ? plantCells(st, rec, ci, W, H, v.env)
+    : { key, ci, total: plantCount(rec, st), free: false, grid: null, bands: [], cells: [], skipped: true };
   return { ci, key, rec, kind, W, H, transform, pc, marks: null };
 }
 
@@ -182,14 +201,21 @@ function buildView(plan, workspace) {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(crops), areas: [],
   };
-  v.areas = order.map((entry) => areaModel(entry, v, st));
+  let budget = MAX_DRAWN_PLANTS;
+  v.areas = order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
+    const n = plantCount(entry.rec, st);
+    const draw = n <= budget && n <= MAX_AREA_PLANTS;
+    if (draw) budget -= n;
+    return areaModel(entry, v, st, draw);
+  });
+  v.hiddenAreas = order.length - v.areas.length;
   return v;
 }
 
 // ---------------------------------------------------------------- templates: plants and areas
 
 function plantTemplate(c, v) {
-  return svg`<g class="pv-plant" data-i=${c.index} data-crop-id=${c.id} transform=${`translate(${r1(c.x)} ${r1(c.y)})`}>
+  return svg`<g class="pv-plant ${c.known ? '' : 'pv-unknown'}" data-i=${c.index} data-crop-id=${c.id} transform=${`translate(${r1(c.x)} ${r1(c.y)})`}>
     <title>${c.name}</title>
     <circle class="pv-pick" r=${r1(c.pickR)}></circle>
     <circle class="pv-disc" r=${r1(c.vr)} fill=${c.color} stroke=${c.color}></circle>
@@ -224,6 +250,7 @@ function areaTemplate(a, v, back, front = nothing) {
     ${pc.grid ? gridTemplate(pc.grid, a.marks) : nothing}
     ${pc.bands.map(bandTemplate)}
     <g class="pv-plants">${pc.cells.map((c) => plantTemplate(c, v))}</g>
+    ${pc.skipped ? svg`<text class="pv-skipped" x=${r1(a.W / 2)} y=${r1(a.H / 2)} text-anchor="middle">${PLANTING_TEXT.tf('too_many', { n: pc.total }, v.lang)}</text>` : nothing}
     ${AREA_LAYERS.map((slot) => runAll(layers, slot, [a, v.lang]))}
     ${front}
   </g>`;
@@ -250,11 +277,12 @@ function groundTemplate(v) {
   if (!beds.length || !v.ground) return nothing;
   const { lang, zoom } = v;
   const { W, H, plotW, plotL } = v.ground;
-  const several = beds.length > 1;
-  const plants = beds.reduce((s, a) => s + areaPlants(a.rec), 0);
-  const plantable = beds.reduce((s, a) => s + (Number(a.rec.area) || 0), 0);
+  const all = v.plan.layout.containers.filter((c) => c && c.grid);
+  const several = all.length > 1;
+  const plants = all.reduce((n, c) => n + areaPlants(c), 0);
+  const plantable = all.reduce((n, c) => n + (Number(c.area) || 0), 0);
   const sizes = several
-    ? bedSizeGroups(beds.map((a) => a.rec)).map((g) => `${g.count}× ${g.w}×${g.l} cm`).join(', ')
+    ? bedSizeGroups(all).map((g) => `${g.count}× ${g.w}×${g.l} cm`).join(', ')
     : t('soil_one', lang);
   const sub = `${oneDecimal(plotW / 100)} × ${oneDecimal(plotL / 100)} m · ${sizes} · ${plants} ${t('plants_word', lang)} · 🌱 ${oneDecimal(plantable)} m²`;
   const vw = W + 2 * PLOT_PAD;
@@ -262,7 +290,7 @@ function groundTemplate(v) {
   return html`<section class="pv-card pv-ground-card" data-card="ground">
     <header class="pv-card-head">
       <h3 class="pv-card-title">🟫 ${t('gbed_one', lang)}${several
-        ? ` (${beds.length} ${t('beds_word', lang)})`
+        ? ` (${all.length} ${t('beds_word', lang)})`
         : html` <button type="button" class="pv-info" data-action="showBedInfo" data-key=${beds[0].key}
             title=${t('info', lang)} aria-label=${`${t('info', lang)}: ${t('gbed_one', lang)}`}>ℹ️</button>`}</h3>
       <p class="pv-sub">${sub}</p>
@@ -469,6 +497,7 @@ function panelTemplate(v) {
     ${groundTemplate(v)}
     ${others.length ? html`<div class="pv-beds">${others.map((a) => guard([a], () => bedCardTemplate(a, v)))}</div>` : nothing}
     ${potsTemplate(v)}
+    ${v.hiddenAreas > 0 ? html`<p class="hint pv-hidden">${PLANTING_TEXT.tf('more_areas', { n: v.hiddenAreas }, lang)}</p>` : nothing}
   </div>`;
   return html`<div class="pv ${v.workspace ? 'pv-workspace' : ''} ${v.zoom > 1 ? 'pv-zoomed' : ''}">
     ${defsTemplate(v)}
