@@ -29,11 +29,16 @@ const options = (page, id) => page.$$eval(`#${id} option`, (els) => els.map((e) 
 const shownBed = '#bedsList .bed-item:not([hidden])';
 const shownPot = '#potsList .pot-item:not([hidden])';
 
-// Per area key: crop id → count, as the plan drawing lists them.
-const planCounts = (page) => page.$$eval('#layoutOut .area-tile', (tiles) => Object.fromEntries(tiles.map((t) => [
-  t.dataset.key,
-  Object.fromEntries([...t.querySelectorAll('.tile-crop')].map((c) => [c.dataset.cropId, Number.parseInt(c.querySelector('b').textContent, 10)])),
-])));
+// Per area key: crop id → count, as the planting view draws them.
+const planCounts = (page) => page.$$eval('#layoutOut .pv-area', (areas) => Object.fromEntries(areas.map((a) => {
+  const counts = {};
+  for (const p of a.querySelectorAll('.pv-plant')) counts[p.dataset.cropId] = (counts[p.dataset.cropId] || 0) + 1;
+  return [a.dataset.key, counts];
+})));
+// Once a plan is drawn the input column lives in the settings drawer; this opens it.
+async function showSetup(page) {
+  if (await page.isHidden('.input-col')) await page.click('#av11041SetupToggle');
+}
 
 test('the ground summary line in every division, and the ground beds it lists', async () => {
   const page = await open();
@@ -120,7 +125,7 @@ test('a mixed garden of raised beds and pots gets the counts the plan computatio
   for (const id of ['paradiznik', 'solata', 'bazilika', 'korenje']) await page.click(`#cropList [data-crop="${id}"] .crop-tick`);
   await page.fill('#cropList [data-crop="korenje"] .crop-qty', '30');
   await page.press('#cropList [data-crop="korenje"] .crop-qty', 'Tab');
-  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .area-tile').length === 5);
+  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-area').length === 5);
   await page.waitForTimeout(400); // past the base preview
 
   let m = createAreaModel();
@@ -154,6 +159,7 @@ test('removing a bed or pot group keeps every record with its own area across a 
       crops: { solata: 0, bazilika: 0 },
     },
   });
+  await showSetup(page);
   await page.selectOption('#raisedSelect', 'bed0');
   await page.click(`${shownBed} [data-action="removeBed"]`);
   await page.selectOption('#potSelect', 'pot0');
@@ -198,7 +204,11 @@ test('absurd sizes neither hang nor throw', async () => {
   await page.click('[data-action="addBed"]');
   for (const f of ['w', 'l', 'h']) await page.fill(`${shownBed} [data-f="${f}"]`, '1');
   await page.fill(`${shownBed} [data-f="w"]`, '-5');
-  await page.waitForFunction(() => document.querySelector('#layoutOut .area-tile .tile-empty'));
-  assert.equal((await page.textContent('#layoutOut .area-tile[data-key="bed0"] .tile-crops')).trim(), 'prazno');
+  await page.waitForFunction(() => {
+    const bed = document.querySelector('#layoutOut .pv-area[data-key="bed0"]');
+    return bed && !bed.querySelector('.pv-plant');
+  });
+  assert.deepEqual(await planCounts(page), { bed0: {} });
+  assert.match(await page.textContent('#layoutOut [data-card="bed0"] .pv-sub'), / · 0 rastlin · /);
   await ctx.assertClean(page);
 });

@@ -96,6 +96,7 @@ test('the starter set replaces the selection; clearing plants asks first and kee
       crops: { sivka: 0 },
     },
   });
+  await page.click('#av11041SetupToggle'); // the garden has a plan: the input column is in the settings drawer
   await page.click('[data-action="suggestCrops"]');
   const starter = ['paradiznik', 'solata', 'korenje', 'redkvica', 'bazilika', 'cebula', 'bucke', 'fizol', 'spinaca', 'jagode'];
   assert.equal(JSON.stringify((await storedDoc(page)).crops), JSON.stringify(Object.fromEntries(starter.map((id) => [id, 0]))));
@@ -131,7 +132,7 @@ test('a stored user plant with markup, a bad colour and bad spacing is shown as 
   assert.equal(await page.evaluate(() => window.__hit), undefined);
   // the plant counts with the default spacing (25 × 25 cm): 4 m² / 0.0625 m²; its icon
   // is drawn as a text glyph
-  assert.equal(await page.textContent('#layoutOut [data-key="ground1"] .tile-crop'), `<i>64× ${evil}`);
+  assert.equal((await page.textContent('#layoutOut .pv-chip[data-crop-id="custom_k1"]')).replace(/\s+/g, ' ').trim(), `<i> 64× ${evil}`);
   assert.deepEqual(await toastTexts(page), ['Neznana rastlina je bila odstranjena iz izbire.']);
   const doc = await storedDoc(page);
   assert.deepEqual(doc.crops, { custom_k1: 0 });

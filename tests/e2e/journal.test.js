@@ -32,7 +32,11 @@ const reminderRows = (page) => page.$$eval('#diaryOut .jr-rem-item', (els) => el
   li.querySelector('.jr-badge')?.textContent ?? '',
   li.querySelector('input[type=checkbox]').checked,
 ]));
-const entryRows = (page) => page.$$eval('#diaryOut .jr-entry', (els) => els.map((e) => e.innerText.replace(/\s+/g, ' ').trim()));
+const entryRows = async (page) => {
+  // rows are drawn lazily: bring the list into view first
+  await page.$eval('#diaryOut .jr-entry', (e) => e.scrollIntoView({ block: 'start' })).catch(() => {});
+  return page.$$eval('#diaryOut .jr-entry', (els) => els.map((e) => e.innerText.replace(/\s+/g, ' ').trim()));
+};
 
 // A photo of w × h made in the page (JPEG), as a file for the photo input.
 async function photoFile(page, w, h) {
@@ -306,6 +310,7 @@ test('month suggestions follow the region offset; "→ vpiši" fills the entry f
 
   // a region chosen on the location card shows when the journal is opened
   const page = await open({ now: '2025-04-10T09:00:00', tab: null, storage: { [LS_KEY]: { postal: '1000', region: '1', crops: { paradiznik: 0 } } } });
+  await page.click('#av11041SetupToggle'); // the garden has a plan: the input column is in the settings drawer
   await page.selectOption('#region', '5');
   await page.click('#tab-diary');
   assert.deepEqual(await page.$$eval('#diaryOut .jr-sug-line[data-kind="sow"] .jr-sug-crop', (s) => s.map((e) => e.dataset.cropId)), ['paradiznik']);

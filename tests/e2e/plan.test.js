@@ -25,13 +25,16 @@ async function reload(page) {
 }
 
 const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
-const tileCounts = (page, key) => page.$eval(`#layoutOut .area-tile[data-key="${key}"]`, (t) => Object.fromEntries(
-  [...t.querySelectorAll('.tile-crop')].map((c) => [c.dataset.cropId, Number.parseInt(c.querySelector('b').textContent, 10)]),
-));
+// crop id → plants of known crops drawn in the area of that key in the planting view
+const tileCounts = (page, key) => page.$eval(`#layoutOut .pv-area[data-key="${key}"]`, (a) => {
+  const counts = {};
+  for (const p of a.querySelectorAll('.pv-plant:not(.pv-unknown)')) counts[p.dataset.cropId] = (counts[p.dataset.cropId] || 0) + 1;
+  return counts;
+});
 const dialog = '#bedModal .area-editor';
 
 async function openDialog(page, key) {
-  await page.click(`#layoutOut .area-tile[data-key="${key}"]`);
+  await page.click(`#layoutOut [data-action="showBedInfo"][data-key="${key}"]`);
   await page.waitForSelector(dialog);
 }
 
