@@ -146,7 +146,7 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
 
   await page.click('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]');
   assert.equal(await page.textContent('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]'), 'Končaj brisanje');
-  await page.click(`${area("bed0")} .pv-plant[data-crop-id="bazilika"] .pv-disc`);
+  await page.click(`${area("bed0")} .pv-plant[data-crop-id="bazilika"] .pv-mark`);
   await page.waitForFunction(() => JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed.bed0.length === 1);
   placed = (await storedDoc(page)).placed.bed0;
   assert.deepEqual([placed.map((p) => p.id), (await storedDoc(page)).beds[0].content], [['solata'], { solata: 1 }]);
@@ -182,7 +182,7 @@ test('a click on a plant of an automatic bed turns the bed into a freely placed 
   assert.ok(drawn.length > 2);
   assert.doesNotMatch(await page.textContent('[data-card="bed0"] .pv-sub'), /✏️/);
   await page.locator(area('bed0')).scrollIntoViewIfNeeded();
-  const plant = await page.locator(`${area('bed0')} .pv-plant[data-i="1"] .pv-disc`).boundingBox();
+  const plant = await page.locator(`${area("bed0")} .pv-plant:nth-child(2) .pv-mark`).boundingBox();
   await page.mouse.click(plant.x + plant.width / 2, plant.y + plant.height / 2);
   await page.waitForFunction(() => !!JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed.bed0);
   const doc = await storedDoc(page);
@@ -244,14 +244,15 @@ test('crop names and area labels from stored data are shown as text in titles, c
   });
   assert.equal(await page.textContent('[data-card="z1"] .pv-name'), zone);
   assert.match(await page.textContent('#layoutOut .pv-chip[data-palette="custom_k1"]'), /16× <img src=x/);
-  assert.equal(await page.$eval(`${area('z1')} .pv-plant title`, (el) => el.textContent), evil);
+  await page.hover(`${area('z1')} .pv-plant:first-child .pv-mark`);
+  assert.equal(await page.textContent('#pvTip'), evil, 'the tooltip of a plant');
   await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
   assert.equal(await page.textContent('#avPlantPicker [data-pick="custom_k1"] span'), evil);
   await page.keyboard.press('Escape');
   await page.click('[data-card="z1"] [data-action="showBedInfo"]');
   assert.equal(await page.textContent('#bedModal .area-dialog-title'), `🗺️ ${zone} · 100×100 cm`);
   assert.match(await page.textContent('#bedModal .bi-crops'), /16×\s*<img src=x/);
-  assert.equal(await page.$$eval('#layoutOut img, #layoutOut [onerror], #layoutOut [onload], #bedModal img, #avPlantPicker img', (els) => els.length), 0);
+  assert.equal(await page.$$eval('#layoutOut img, #layoutOut [onerror], #layoutOut [onload], #bedModal img, #avPlantPicker img, #pvTip *', (els) => els.length), 0);
   assert.equal(await page.evaluate(() => window.__hit), undefined);
   // the dialog gives the focus back when it closes
   await page.keyboard.press('Escape');

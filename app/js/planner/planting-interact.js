@@ -13,6 +13,9 @@
 // drawing, clamped to the area) and the plan is computed again on release. A click
 // without movement on a plant of an automatic area leaves that area freely placed.
 //
+// In a freely placed area the remove mark (×) follows the plant under the pointer;
+// pressing it removes that plant.
+//
 //   initDrag()                          binds the listeners (once)
 //   refreshPlacement()                  after an edit: recompute, draw, save
 //   removePlacement(ci, pi)             removes plant pi of the area drawn at ci
@@ -30,7 +33,7 @@ import { getPlacement, commitLayoutEdit } from './state.js';
 import { ensurePlacedForContainer } from './placement.js';
 import { toLocalPoint, cellAt, dragFraction, dropFraction, pastThreshold, edgeScroll } from './planting-pointer.js';
 import { paintBrushStroke, newStroke, removePlantAt, movePlantTo, dropPlant, listChanged } from './planting-edit.js';
-import { currentView, redrawArea } from './planting-view.js';
+import { currentView, redrawArea, plantingViewDrawn } from './planting-view.js';
 import { getPlannerBrush, brushActive, isSingleDelete } from './planting-state.js';
 import { choosePickerCrop, avClosePlantPicker, pickerOpenMode, selectBrushCrop } from './workspace.js';
 import { PLANTING_TEXT } from './planting-messages.js';
@@ -71,6 +74,11 @@ function inverseCtm(el) {
   } catch {
     return null;
   }
+}
+
+/** Index of a plant in its area's drawing: its place among the plants drawn there. */
+function plantIndex(plantEl) {
+  return Array.prototype.indexOf.call(plantEl.parentNode?.children ?? [], plantEl);
 }
 
 function areaOf(v, areaEl) {
@@ -152,14 +160,9 @@ function endStroke() {
 function pressPlant(e, areaEl, plantEl) {
   const v = liveView();
   const a = v && areaOf(v, areaEl);
-  const pi = Number(plantEl.dataset.i);
+  const pi = plantIndex(plantEl);
   if (!a || !Number.isInteger(pi)) return;
   const st = getPlacement();
-  if (!isSingleDelete() && e.target.closest('.pv-remove')) {
-    e.preventDefault();
-    removePlacement(a.ci, pi);
-    return;
-  }
   const wasFree = hasOwn(st.placed, a.key) && Array.isArray(st.placed[a.key]);
   const list = ensurePlacedForContainer(st, v.plan.layout, a.ci, v.env);
   if (!list || !list[pi]) return;
@@ -279,6 +282,71 @@ export function paletteUp(e) {
   if (f && dropPlant(getPlacement(), v.plan.layout, a.ci, p.cropId, f.fx, f.fy, withCrop(v, p.cropId))) refreshPlacement();
 }
 
+// ---------------------------------------------------------------- remove mark and tooltip
+
+let mark = null; // { el, areaEl } while a remove mark is shown
+
+function hideMark() {
+  if (mark) mark.el.setAttribute('visibility', 'hidden');
+  mark = null;
+  const tip = document.getElementById('pvTip');
+  if (tip) tip.hidden = true;
+}
+
+function showTip(e, text) {
+  let tip = document.getElementById('pvTip');
+  if (!tip) {
+    tip = document.createElement('div');
+    tip.id = 'pvTip';
+    tip.className = 'pv-tip';
+    tip.setAttribute('role', 'tooltip');
+    document.body.append(tip);
+  }
+  tip.textContent = text;
+  tip.hidden = false;
+  tip.style.transform = `translate(${Math.round(e.clientX + 14)}px, ${Math.round(e.clientY + 18)}px)`;
+}
+
+// Over a plant: its name (and what its ring means) in the tooltip; in a freely
+// placed area the remove mark (×) moves onto it.
+function showPlant(e, areaEl, plantEl) {
+  const v = liveView();
+  const a = v && areaOf(v, areaEl);
+  const i = plantIndex(plantEl);
+  const cell = a && a.pc.cells[i];
+  if (!cell) {
+    hideMark();
+    return;
+  }
+  showTip(e, cell.ring ? `${cell.name} — ${cell.ring.title}` : cell.name);
+  const el = areaEl.querySelector(':scope > .pv-remove');
+  if (mark && mark.el !== el) {
+    mark.el.setAttribute('visibility', 'hidden');
+    mark = null;
+  }
+  if (!el || !cell.remove || !areaEl.classList.contains('pv-free') || isSingleDelete()) return;
+  const x = Math.round((cell.x + cell.remove.dx) * 10) / 10;
+  const y = Math.round((cell.y + cell.remove.dy) * 10) / 10;
+  el.setAttribute('transform', `translate(${x} ${y})`);
+  el.querySelector('circle')?.setAttribute('r', String(Math.round(cell.remove.r * 10) / 10));
+  el.dataset.i = String(i);
+  el.setAttribute('visibility', 'visible');
+  mark = { el, areaEl };
+}
+
+function onPointerOver(e) {
+  const target = e.target instanceof Element ? e.target : null;
+  const areaEl = target?.closest('.pv-area');
+  if (!areaEl || stroke || drag || brushActive()) {
+    hideMark();
+    return;
+  }
+  if (target.closest('.pv-remove')) return;
+  const plantEl = target.closest('.pv-plant');
+  if (plantEl) showPlant(e, areaEl, plantEl);
+  else hideMark();
+}
+
 // ---------------------------------------------------------------- binding
 
 function onPointerDown(e) {
@@ -289,6 +357,13 @@ function onPointerDown(e) {
   if (stroke || drag || !liveView()) return;
   if (brushActive()) {
     startStroke(e, areaEl);
+    return;
+  }
+  const removeEl = target.closest('.pv-remove');
+  hideMark();
+  if (removeEl && !isSingleDelete()) {
+    e.preventDefault();
+    removePlacement(Number(areaEl.dataset.ci), Number(removeEl.dataset.i));
     return;
   }
   const plantEl = target.closest('.pv-plant');
@@ -324,6 +399,9 @@ export function initDrag() {
   if (!host) return;
   bound = true;
   host.addEventListener('pointerdown', onPointerDown);
+  host.addEventListener('pointerover', onPointerOver);
+  host.addEventListener('pointerleave', hideMark);
+  plantingViewDrawn.add(hideMark);
   host.addEventListener('pointermove', onPointerMove);
   host.addEventListener('pointerup', onPointerUp);
   host.addEventListener('pointercancel', onPointerUp);

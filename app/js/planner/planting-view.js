@@ -6,12 +6,12 @@
 // the status section, the ground-division note, the conflicts section, then the
 // drawings: the ground garden with its beds to scale, every other container in
 // plan order, and the pots in their shapes. Every plant is drawn at its position
-// (placement.plantCells) with its crop's drawing; the drawings are referenced
-// from one set of <symbol>s, so a plant costs a handful of elements.
+// (placement.plantCells) as a marker image of its crop (disc and drawing) made once
+// per crop and shared by its plants, so a plant costs two elements.
 //
 // Every area is an SVG group .pv-area carrying its container key, render index and
-// drawn size (data-key, data-ci, data-w, data-h); its plants are .pv-plant groups
-// (data-i: index in the drawing, data-crop-id). The pointer handling
+// drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
+// groups of its .pv-plants group, in drawing order (data-crop-id). The pointer handling
 // (planting-interact.js) works on these. Each area's drawing is cached: a brush
 // stroke redraws only the area it changed (redrawArea), the others are skipped.
 //
@@ -33,8 +33,8 @@ import { currentLang } from '../core/lang.js';
 import { createHook } from '../core/hooks.js';
 import { reportError } from '../core/errors.js';
 import { lastPlan } from '../core/state.js';
-import { findCrop, cropNameRaw, cropArt } from '../catalogue/index.js';
-import { artShapes, cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../catalogue/index.js';
+import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
 import { cropSummaryRows } from '../outputs/outputs-model.js';
 import { shapeName, matName, potMaterial, FAST_DRYING } from './areas.js';
 import { formatMessage } from './common-model.js';
@@ -115,25 +115,70 @@ export function currentView() {
   return view;
 }
 
-/** Symbols of the crop drawings in use: id → index, grown as new crops appear. */
-function artRegistry(crops) {
-  const index = new Map();
-  const list = [];
-  const add = (id, crop) => {
-    if (index.has(id)) return index.get(id);
-    const i = list.length;
-    index.set(id, i);
-    list.push(crop || findCrop(id) || { id, n: id, col: NEUTRAL_COLOR });
-    reg.version += 1;
-    return i;
+const SVG_NS = 'http://www.w3.org/2000/svg';
+const markerUrls = new Map();
+
+/** Radius of the disc inside a marker image; the image is scaled by vr / MARKER_R per plant. */
+export const MARKER_R = 13;
+// The image's box reaches 20/13 of the disc radius: at the smallest marker (8.5) it
+// still catches the pointer 13 units around the plant.
+const MARKER_BOX = 20;
+
+function svgEl(tag, attrs) {
+  const el = document.createElementNS(SVG_NS, tag);
+  for (const [k, val] of Object.entries(attrs)) el.setAttribute(k, String(val));
+  return el;
+}
+
+/**
+ * A plant marker as an image URL: the faint disc in the crop's colour with the
+ * crop's drawing over it (1.85 × the disc radius wide), centred in a box of
+ * ±20 units. The drawing's shapes (known tags and attributes only) are built as
+ * elements and serialised, never written as text, so a user plant's glyph stays
+ * text inside the image whatever it contains. One image per crop, shared by all
+ * its plants, costs far less than drawing every plant's shapes.
+ */
+export function markerImageUrl(shapes, color) {
+  const key = `${color}|${JSON.stringify(shapes)}`;
+  let url = markerUrls.get(key);
+  if (url) return url;
+  const root = svgEl('svg', {
+    xmlns: SVG_NS, viewBox: `${-MARKER_BOX} ${-MARKER_BOX} ${2 * MARKER_BOX} ${2 * MARKER_BOX}`, width: 80, height: 80,
+  });
+  root.append(svgEl('circle', {
+    r: MARKER_R, fill: color, 'fill-opacity': 0.34, stroke: color, 'stroke-opacity': 0.75, 'stroke-width': 1.2,
+  }));
+  const s = (1.85 * MARKER_R) / 24;
+  const art = svgEl('g', { transform: `scale(${r3(s)}) translate(-12 -12)` });
+  for (const shape of Array.isArray(shapes) ? shapes : []) {
+    if (!shape || !ART_TAGS.includes(shape.tag)) continue;
+    const el = document.createElementNS(SVG_NS, shape.tag);
+    for (const [k, val] of Object.entries(shape.attrs || {})) {
+      if (ART_ATTRS.includes(k) && (typeof val === 'string' || typeof val === 'number')) el.setAttribute(k, String(val));
+    }
+    if (shape.tag === 'text' && typeof shape.text === 'string') el.textContent = shape.text;
+    art.append(el);
+  }
+  root.append(art);
+  url = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(new XMLSerializer().serializeToString(root))}`;
+  markerUrls.set(key, url);
+  return url;
+}
+
+/** The marker images of one draw: crop id and colour → image URL. */
+function artRegistry() {
+  const urls = new Map();
+  return {
+    url(id, crop, color) {
+      const k = `${id}|${color}`;
+      let u = urls.get(k);
+      if (!u) {
+        u = markerImageUrl(cropArt(crop || findCrop(id) || { id, n: id, col: NEUTRAL_COLOR }), color);
+        urls.set(k, u);
+      }
+      return u;
+    },
   };
-  const reg = {
-    version: 0,
-    list,
-    ref: (id, crop) => `#pv-art-${add(id, crop)}`,
-  };
-  for (const [id, crop] of crops) add(id, crop);
-  return reg;
 }
 
 function groundGeometry(layout, workspace) {
@@ -199,7 +244,7 @@ function buildView(plan, workspace) {
   for (const k of Object.keys(st.ciItems)) if (Number(k) >= order.length) delete st.ciItems[k];
   const v = {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
-    ground: groundGeometry(plan.layout, workspace), art: artRegistry(crops), areas: [],
+    ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
   let budget = MAX_DRAWN_PLANTS;
   v.areas = order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
@@ -214,17 +259,29 @@ function buildView(plan, workspace) {
 
 // ---------------------------------------------------------------- templates: plants and areas
 
+// A plant: its group at the position with its marker image (disc and drawing,
+// scaled to vr; the image's box is what the pointer picks, at least 13 units
+// around the plant) and the neighbour ring. Two elements and four bindings: a
+// garden may have thousands of plants. The name shows in the view's tooltip
+// (planting-interact.js).
 function plantTemplate(c, v) {
-  return svg`<g class="pv-plant ${c.known ? '' : 'pv-unknown'}" data-i=${c.index} data-crop-id=${c.id} transform=${`translate(${r1(c.x)} ${r1(c.y)})`}>
-    <title>${c.name}</title>
-    <circle class="pv-pick" r=${r1(c.pickR)}></circle>
-    <circle class="pv-disc" r=${r1(c.vr)} fill=${c.color} stroke=${c.color}></circle>
-    ${c.ring ? svg`<circle class="pv-ring pv-ring-${c.ring.kind}" r=${r1(c.ring.r)}><title>${c.ring.title}</title></circle>` : nothing}
-    <use href=${v.art.ref(c.id, c.known ? c.crop : null)} x="-12" y="-12" width="24" height="24" transform=${`scale(${r3(c.iconScale)})`}></use>
-    ${c.remove ? svg`<g class="pv-remove" data-remove="1" transform=${`translate(${r1(c.remove.dx)} ${r1(c.remove.dy)})`}>
-      <circle r=${r1(c.remove.r)}></circle>
-      <path d=${`M${-r1(c.remove.r * 0.42)} ${-r1(c.remove.r * 0.42)}L${r1(c.remove.r * 0.42)} ${r1(c.remove.r * 0.42)}M${r1(c.remove.r * 0.42)} ${-r1(c.remove.r * 0.42)}L${-r1(c.remove.r * 0.42)} ${r1(c.remove.r * 0.42)}`}></path>
-    </g>` : nothing}
+  const at = `translate(${r1(c.x)} ${r1(c.y)})`;
+  const ring = c.ring ? svg`<circle class="pv-ring pv-ring-${c.ring.kind}" r=${r1(c.ring.r)}></circle>` : nothing;
+  const scale = `scale(${r3(c.vr / MARKER_R)})`;
+  const href = v.art.url(c.id, c.known ? c.crop : null, c.color);
+  return c.known
+    ? svg`<g class="pv-plant" data-crop-id=${c.id} transform=${at}><image class="pv-mark" href=${href} x="-20" y="-20" width="40"
+        height="40" transform=${scale}></image>${ring}</g>`
+    : svg`<g class="pv-plant pv-unknown" data-crop-id=${c.id} transform=${at}><image class="pv-mark" href=${href} x="-20"
+        y="-20" width="40" height="40" transform=${scale}></image>${ring}</g>`;
+}
+
+/** The remove mark (×) of a freely placed area: one per area, moved onto the plant under the pointer. */
+function removeMarkTemplate(v) {
+  return svg`<g class="pv-remove" data-remove="1" visibility="hidden" role="button" aria-label=${t('remove_one', v.lang)}>
+    <title>${t('remove_one', v.lang)}</title>
+    <circle r="6"></circle>
+    <path d="M-2.5 -2.5L2.5 2.5M2.5 -2.5L-2.5 2.5"></path>
   </g>`;
 }
 
@@ -250,6 +307,7 @@ function areaTemplate(a, v, back, front = nothing) {
     ${pc.grid ? gridTemplate(pc.grid, a.marks) : nothing}
     ${pc.bands.map(bandTemplate)}
     <g class="pv-plants">${pc.cells.map((c) => plantTemplate(c, v))}</g>
+    ${pc.free && pc.cells.length ? removeMarkTemplate(v) : nothing}
     ${pc.skipped ? svg`<text class="pv-skipped" x=${r1(a.W / 2)} y=${r1(a.H / 2)} text-anchor="middle">${PLANTING_TEXT.tf('too_many', { n: pc.total }, v.lang)}</text>` : nothing}
     ${AREA_LAYERS.map((slot) => runAll(layers, slot, [a, v.lang]))}
     ${front}
@@ -477,22 +535,20 @@ function noteTemplate(v) {
   return html`<p class="pv-note ${String(note).includes('⚠️') ? 'warn' : ''}">${text}</p>`;
 }
 
-function defsTemplate(v) {
-  return guard([v.art.version], () => html`<svg class="pv-defs" width="0" height="0" aria-hidden="true" focusable="false"><defs>
+function defsTemplate() {
+  return html`<svg class="pv-defs" width="0" height="0" aria-hidden="true" focusable="false"><defs>
     <linearGradient id="pv-soil-grad" x1="0" y1="0" x2="0" y2="1">
       <stop offset="0" stop-color="#ad8a61"></stop><stop offset="1" stop-color="#9a7750"></stop>
     </linearGradient>
     <linearGradient id="pv-wood-grad" x1="0" y1="0" x2="1" y2="1">
       <stop offset="0" stop-color="#c99559"></stop><stop offset="1" stop-color="#a06b3b"></stop>
     </linearGradient>
-    ${v.art.list.map((c, i) => svg`<symbol id=${`pv-art-${i}`} viewBox="0 0 24 24">${artShapes(cropArt(c))}</symbol>`)}
-  </defs></svg>`);
+  </defs></svg>`;
 }
 
 function panelTemplate(v) {
   const lang = v.lang;
   const others = v.areas.filter((a) => a.kind === 'bed');
-  // the plants are drawn before the symbol list so that crops first met there are in it
   const stage = html`<div class="pv-stage ${v.brush ? 'brush-active' : ''} ${v.single ? 'single-delete' : ''}">
     ${groundTemplate(v)}
     ${others.length ? html`<div class="pv-beds">${others.map((a) => guard([a], () => bedCardTemplate(a, v)))}</div>` : nothing}
@@ -500,7 +556,7 @@ function panelTemplate(v) {
     ${v.hiddenAreas > 0 ? html`<p class="hint pv-hidden">${PLANTING_TEXT.tf('more_areas', { n: v.hiddenAreas }, lang)}</p>` : nothing}
   </div>`;
   return html`<div class="pv ${v.workspace ? 'pv-workspace' : ''} ${v.zoom > 1 ? 'pv-zoomed' : ''}">
-    ${defsTemplate(v)}
+    ${defsTemplate()}
     ${figuresTemplate(v)}
     ${paletteTemplate(v)}
     ${controlsTemplate(v)}
@@ -515,10 +571,7 @@ function panelTemplate(v) {
 function draw() {
   const host = document.getElementById('layoutOut');
   if (!host || !view) return;
-  const before = view.art.version;
   render(panelTemplate(view), host);
-  // a crop met for the first time while drawing: its symbol is added now
-  if (view.art.version !== before) render(panelTemplate(view), host);
 }
 
 /** Draws the whole panel from a plan (null: empties it). */
