@@ -223,5 +223,7 @@ export function refreshBedInfo() {
   const body = document.getElementById('bedModalBody');
   if (!body?.querySelector('[data-dialog-area]')) return;
   const data = bedInfoData(openKey);
+  // the area is gone from the plan (removed, renumbered): its dialog closes
   if (data) render(dialogTemplate(data, currentLang()), body);
+  else if (lastPlan) closeBedInfo();
 }

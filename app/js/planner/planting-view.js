@@ -289,7 +289,6 @@ function gridTemplate(g, marks) {
   return svg`<g class="pv-grid" stroke=${g.outline}>
     ${g.cells.map((c) => svg`<rect class="pv-cell ${c.occupied ? 'occ' : ''} ${marks && marks.has(`${c.col}:${c.row}`) ? 'hit' : ''}"
       x=${r1(c.x)} y=${r1(c.y)} width=${r1(c.w)} height=${r1(c.h)} rx="2" fill=${c.occupied ? g.outline : 'none'}></rect>`)}
-    <text class="pv-grid-cap" x="5" y="14">${g.caption}</text>
   </g>`;
 }
 
@@ -307,6 +306,7 @@ function areaTemplate(a, v, back, front = nothing) {
     ${pc.grid ? gridTemplate(pc.grid, a.marks) : nothing}
     ${pc.bands.map(bandTemplate)}
     <g class="pv-plants">${pc.cells.map((c) => plantTemplate(c, v))}</g>
+    ${pc.grid ? svg`<text class="pv-grid-cap" x="5" y=${r1(Math.max(12, pc.grid.H - 6))}>${pc.grid.caption}</text>` : nothing}
     ${pc.free && pc.cells.length ? removeMarkTemplate(v) : nothing}
     ${pc.skipped ? svg`<text class="pv-skipped" x=${r1(a.W / 2)} y=${r1(a.H / 2)} text-anchor="middle">${PLANTING_TEXT.tf('too_many', { n: pc.total }, v.lang)}</text>` : nothing}
     ${AREA_LAYERS.map((slot) => runAll(layers, slot, [a, v.lang]))}
