@@ -144,12 +144,19 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
   assert.deepEqual([dropped.id, dropped.fx], ['bazilika', 0.04]);
   assert.ok(Math.abs(dropped.fy - 0.5) < 0.03);
 
-  await page.click('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]');
-  assert.equal(await page.textContent('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]'), 'Končaj brisanje');
-  await page.click(`${area("bed0")} .pv-plant[data-crop-id="bazilika"] .pv-mark`);
+  // the × of the plant under the pointer removes it
+  await page.hover(`${area('bed0')} .pv-plant[data-crop-id="bazilika"] .pv-mark`);
+  assert.equal(await page.textContent('#pvTip'), 'Bazilika');
+  await page.click(`${area('bed0')} .pv-remove`);
   await page.waitForFunction(() => JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed.bed0.length === 1);
   placed = (await storedDoc(page)).placed.bed0;
   assert.deepEqual([placed.map((p) => p.id), (await storedDoc(page)).beds[0].content], [['solata'], { solata: 1 }]);
+
+  await page.click('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]');
+  assert.equal(await page.textContent('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]'), 'Končaj brisanje');
+  await page.click(`${area('bed0')} .pv-plant[data-crop-id="solata"] .pv-mark`);
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed.bed0.length === 0);
+  assert.equal((await storedDoc(page)).beds[0].content, null);
   assert.ok((await page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent))).includes('Rastlina je odstranjena.'));
   await page.keyboard.press('Escape');
   assert.equal(await page.textContent('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]'), '🖱️ Izbriši rastlino');
