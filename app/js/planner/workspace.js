@@ -10,8 +10,8 @@
 // beside the page (the page moves over), so the plan stays in view and follows
 // every change made in the drawer; on a narrow one it lies over the page with a
 // backdrop. It closes on ✕ and on a press on the backdrop. When the workspace form
-// begins while the user is working in the input column, the drawer opens with the
-// column so the work goes on where it was.
+// begins while the user is working in the input column (their last press, key or
+// edit was there), the drawer opens with the column so the work goes on where it was.
 //
 // Also here: the workspace toolbar `avPlannerToolbar` (drawn by the planting view
 // into its panel), the plant picker `avPlantPicker`, and the brush operations the
@@ -79,6 +79,7 @@ let columnHome = null; // { parent, next } where the input column stood
 let configurationLauncher = null;
 let gardenHome = null;
 let returnFocus = null;
+let workingInColumn = false; // the user's last press, key or edit was in the input column
 
 const column = () => document.querySelector('.input-col');
 const drawer = () => document.getElementById('avPlannerDrawer');
@@ -140,14 +141,13 @@ export function enterWorkspace() {
   document.body.classList.remove(COLLAPSED_CLASS);
   ensureDrawer();
   const active = document.activeElement;
-  const working = !!col && active instanceof HTMLElement && col.contains(active);
   if (col && mount() && col.parentElement !== mount()) {
     columnHome = { parent: col.parentElement, next: col.nextSibling };
     mount().append(col);
   }
-  if (working) {
+  if (workingInColumn) {
     openDrawer({ focus: false });
-    active.focus({ preventScroll: true });
+    if (active instanceof HTMLElement && col?.contains(active)) active.focus({ preventScroll: true });
   }
   refreshSetupToggle();
   return true;
@@ -269,8 +269,17 @@ export function refreshSetupToggle() {
   if (el) render(drawerTemplate(currentLang()), el);
 }
 
+/** Follows where the user works: the workspace form keeps the column in view when it was there. */
+function trackWork() {
+  const note = (e) => {
+    workingInColumn = !!column()?.contains(e.target);
+  };
+  for (const type of ['pointerdown', 'keydown', 'input', 'change']) document.addEventListener(type, note, true);
+}
+
 /** Mounts the setup toggle above the output column and applies the stored choice. */
 export function mountSetupToggle() {
+  trackWork();
   const out = document.querySelector('.output-col');
   if (!out) return;
   const col = column();
