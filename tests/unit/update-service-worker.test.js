@@ -56,9 +56,9 @@ function moduleGraph(entries, { skip = [] } = {}) {
     const file = fileOf(url);
     if (!existsSync(file)) throw new Error(`${url} is imported but ${file} does not exist`);
     const { static: s, dynamic: d } = importsOf(readFileSync(file, 'utf8'));
-    for (const spec of [...s, ...d]) {
-      if (!spec.startsWith('.')) throw new Error(`${url}: bare specifier ${spec}`);
-      todo.push(path.posix.normalize(path.posix.join(path.posix.dirname(url), spec)));
+    for (const target of [...s, ...d]) {
+      if (!target.startsWith('.')) throw new Error(`${url}: bare specifier ${target}`);
+      todo.push(path.posix.normalize(path.posix.join(path.posix.dirname(url), target)));
     }
   }
   return [...seen].sort();
