@@ -23,7 +23,7 @@ if ((${#missing[@]})); then
   echo "==> installing Debian packages: ${missing[*]}"
   sudo_=""; [[ $(id -u) -eq 0 ]] || sudo_="sudo"
   $sudo_ apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq "${missing[@]}"
 fi
 
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
