@@ -2,9 +2,9 @@
 // 10 to 1,000 raised beds.   node bench/layout.js
 import { performance } from 'node:perf_hooks';
 import { CROPS } from '../app/js/catalogue/index.js';
-import * as placement from '../app/js/planner/placement.js';
-import { createAreaModel, addBed, addPot, addBedType, setGround, readInputs } from '../app/js/planner/areas.js';
-import { buildLayout } from '../app/js/planner/layout.js';
+import * as placement from '../app/js/planner/placement/arrangement.js';
+import { createAreaModel, addBed, addPot, addBedType, setGround, readInputs } from '../app/js/planner/areas/model.js';
+import { buildLayout } from '../app/js/planner/layout/layout.js';
 
 function median(fn, runs) {
   const times = [];

@@ -58,8 +58,8 @@ try {
   const figures = await page.evaluate(async (runs) => {
     const { render, nothing } = await import('/vendor/lit-html/lit-html.js');
     const { lastPlan } = await import('/js/core/state.js');
-    const view = await import('/js/planner/planting-view.js');
-    const { setPlannerBrush } = await import('/js/planner/planting-state.js');
+    const view = await import('/js/planner/planting/drawing-view.js');
+    const { setPlannerBrush } = await import('/js/planner/planting/state.js');
     const host = document.getElementById('layoutOut');
     const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     const sample = (fn) => {

@@ -5,8 +5,8 @@
 import { start } from './shell/startup.js';
 import { locationFeature } from './location/feature.js';
 import { catalogueFeature } from './catalogue/feature.js';
-import { plannerFeature } from './planner/plan-feature.js';
-import { plantingViewFeature } from './planner/view-feature.js';
+import { plannerFeature } from './planner/feature.js';
+import { plantingViewFeature } from './planner/planting/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { updatesFeature } from './update/feature.js';

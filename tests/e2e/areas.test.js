@@ -4,9 +4,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser } from './fixture.js';
 import { CROPS } from '../../app/js/catalogue/index.js';
-import { createAreaModel, addBed, addPot, readInputs } from '../../app/js/planner/areas.js';
-import { buildLayout } from '../../app/js/planner/layout.js';
-import * as placement from '../../app/js/planner/placement.js';
+import { createAreaModel, addBed, addPot, readInputs } from '../../app/js/planner/areas/model.js';
+import { buildLayout } from '../../app/js/planner/layout/layout.js';
+import * as placement from '../../app/js/planner/placement/arrangement.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';

@@ -173,7 +173,7 @@ test('zoom stays between 60 % and 260 %, scales the drawings and is stored', asy
   assert.deepEqual([await page.textContent('#layoutZoomValue'), await page.isDisabled(plus)], ['260 %', true]);
   assert.equal((await storedDoc(page)).layoutZoom, 2.6);
   assert.ok(Math.abs((await width()) - base * 2.6) < 0.2);
-  assert.equal(await page.evaluate(async () => (await import('/js/planner/workspace.js')).zoomLayout(1)), 2.6);
+  assert.equal(await page.evaluate(async () => (await import('/js/planner/planting/workspace-view.js')).zoomLayout(1)), 2.6);
   for (let i = 0; i < 10; i++) if (!(await page.isDisabled(minus))) await page.click(minus);
   assert.deepEqual([await page.textContent('#layoutZoomValue'), (await storedDoc(page)).layoutZoom], ['60 %', 0.6]);
   await reload(page);

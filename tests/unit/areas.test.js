@@ -30,8 +30,8 @@ import {
   shapeName,
   updateGroundArea,
   updatePot,
-} from '../../app/js/planner/areas.js';
-import { AREAS_MESSAGES } from '../../app/js/planner/areas-messages.js';
+} from '../../app/js/planner/areas/model.js';
+import { AREAS_MESSAGES } from '../../app/js/planner/areas/messages.js';
 
 const CATALOGUE = [
   { id: 'paradiznik', n: 'Paradižnik', sp: 45, rows: 80, depth: 40 },

@@ -8,8 +8,8 @@ import {
   computeGroundBeds,
   groundSignature,
   shelfPack,
-} from '../../app/js/planner/layout.js';
-import { LAYOUT_MESSAGES } from '../../app/js/planner/layout-messages.js';
+} from '../../app/js/planner/layout/layout.js';
+import { LAYOUT_MESSAGES } from '../../app/js/planner/layout/messages.js';
 
 const place = (b) => [b.x, b.y, b.w, b.l];
 

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas.js';
+import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas/model.js';
 import {
   MAX_RECONCILE_PLANTS,
   addPlants,
@@ -11,7 +11,7 @@ import {
   freeSlots,
   reconcileTargets,
   removePlants,
-} from '../../app/js/planner/layout.js';
+} from '../../app/js/planner/layout/layout.js';
 
 const CROPS = [
   { id: 'paradiznik', n: 'Paradižnik', sp: 50, rows: 60, depth: 40 },

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas.js';
+import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas/model.js';
 import {
   buildLayout,
   hasPlanArea,
@@ -10,7 +10,7 @@ import {
   pa,
   planPrecondition,
   zoneArea,
-} from '../../app/js/planner/layout.js';
+} from '../../app/js/planner/layout/layout.js';
 
 const CROPS = [
   { id: 'paradiznik', n: 'Paradižnik', sp: 50, rows: 60, depth: 40 },
@@ -271,7 +271,7 @@ test('bad input never throws', () => {
 });
 
 test('wired to the placement module: arrangements and the spacing test', async () => {
-  const placement = await import('../../app/js/planner/placement.js');
+  const placement = await import('../../app/js/planner/placement/arrangement.js');
   const crops = [...CROPS, { id: 'bazilika', n: 'Bazilika', sp: 25, rows: 32, depth: 20 }];
   const inp = readInputs(
     (() => {

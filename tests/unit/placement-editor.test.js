@@ -1,9 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { createPlacementState } from '../../app/js/planner/placement/records.js';
 import {
-  createPlacementState, optimizeContent, setManual, addContentRow, changeContentCrop, clearContent,
-  containerCapacity, contentEditorModel, setArrMode, addArrSeg, setArrSeg, delArrSeg,
-} from '../../app/js/planner/placement.js';
+  optimizeContent, setManual, addContentRow, changeContentCrop, clearContent, contentEditorModel, setArrMode, addArrSeg, setArrSeg, delArrSeg,
+} from '../../app/js/planner/placement/editors.js';
+import { containerCapacity } from '../../app/js/planner/placement/arrangement.js';
 
 const CROPS = [
   { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60 },

@@ -1,9 +1,11 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { createPlacementState, serializePlacementState } from '../../app/js/planner/placement/records.js';
 import {
-  createPlacementState, serializePlacementState, plantCells, arrangePlants, syncManualFromPlaced,
-  ensurePlacedForContainer, MAX_COUNT, MAX_ROWS,
-} from '../../app/js/planner/placement.js';
+  plantCells, syncManualFromPlaced, ensurePlacedForContainer,
+} from '../../app/js/planner/placement/cells.js';
+import { arrangePlants } from '../../app/js/planner/placement/arrangement.js';
+import { MAX_COUNT, MAX_ROWS } from '../../app/js/planner/placement/common.js';
 
 const CROPS = [
   { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60 },

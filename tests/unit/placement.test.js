@@ -1,9 +1,12 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  arrangePlants, plantCells, plannerBrushGrid, placementMetrics, plantVisualRadius,
-  createPlacementState, applyPlanSignature, ensurePlacedForContainer, renderOrder,
-} from '../../app/js/planner/placement.js';
+  arrangePlants, placementMetrics, plantVisualRadius,
+} from '../../app/js/planner/placement/arrangement.js';
+import {
+  plantCells, plannerBrushGrid, ensurePlacedForContainer, renderOrder,
+} from '../../app/js/planner/placement/cells.js';
+import { createPlacementState, applyPlanSignature } from '../../app/js/planner/placement/records.js';
 
 const CROPS = [
   { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60, companion: 'bazilika', avoid: 'krompir' },

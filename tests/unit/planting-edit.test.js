@@ -3,14 +3,14 @@
 // figures above the drawing).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createPlacementState } from '../../app/js/planner/placement.js';
+import { createPlacementState } from '../../app/js/planner/placement/records.js';
 import {
   applyBrushCell, paintBrushStroke, newStroke, removePlantAt, dropPlant, movePlantTo,
-} from '../../app/js/planner/planting-edit.js';
-import { brushCellAt } from '../../app/js/planner/planting-pointer.js';
+} from '../../app/js/planner/planting/edit.js';
+import { brushCellAt } from '../../app/js/planner/planting/pointer.js';
 import {
   potDrawing, containerDrawing, groundDrawing, bedSizeGroups, summaryFigures, areaText,
-} from '../../app/js/planner/planting-geometry.js';
+} from '../../app/js/planner/planting/geometry.js';
 
 const SOLATA = { id: 'solata', n: 'Solata', col: '#8bc34a', sp: 25, rows: 25 };
 const BAZILIKA = { id: 'bazilika', n: 'Bazilika', col: '#4caf50', sp: 25, rows: 32 };

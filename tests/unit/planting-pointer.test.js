@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {
   toLocalPoint, cellAt, brushCellAt, strokeCells, nextZoom, validZoom, dragFraction, dropFraction, pastThreshold,
   edgeScroll,
-} from '../../app/js/planner/planting-pointer.js';
+} from '../../app/js/planner/planting/pointer.js';
 
 // The inverse screen matrix of a drawing placed at (left, top) on the page, drawn at `zoom`.
 const inverseOf = (left, top, zoom) => ({ a: 1 / zoom, b: 0, c: 0, d: 1 / zoom, e: -left / zoom, f: -top / zoom });
@@ -79,7 +79,7 @@ test('the planting view has every text in the four languages, its own in mat and
   const { setStorageBackend } = await import('../../app/js/core/store.js');
   setStorageBackend({ getItem: () => null, setItem() {}, removeItem() {} });
   const { missingKeys } = await import('../../app/js/core/i18n.js');
-  const { PLANTING_TEXT } = await import('../../app/js/planner/planting-messages.js');
+  const { PLANTING_TEXT } = await import('../../app/js/planner/planting/messages.js');
   assert.deepEqual(missingKeys(PLANTING_TEXT.tables), []);
   const holes = (text) => (String(text).match(/\{\w+\}/g) || []).sort().join();
   for (const lang of ['en', 'mat', 'sq']) {

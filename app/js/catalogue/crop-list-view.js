@@ -21,7 +21,7 @@ import { currentLang } from '../core/lang.js';
 import { registerMessages } from '../core/i18n.js';
 import { CROPS, cropNameRaw, cropColor, catalogueVersion, filterCrops } from './index.js';
 import { cropSvgTemplate } from './crop-art-view.js';
-import { fieldValue } from '../planner/field-view.js';
+import { fieldValue } from '../core/field-view.js';
 
 export const LIST_TEXT = registerMessages('cropList', {
   si: { qty: 'Število sadik (0 = samodejno)', none: 'Ni rastline s tem imenom.', selected: 'izbranih' },

@@ -29,7 +29,7 @@ import { mountCropList } from './crop-list-view.js';
 import {
   getSelected, setSelected, commit, plannerChanged, clearPlants, saveAndPreview,
 } from '../planner/state.js';
-import { clearLayout } from '../planner/layout-summary-view.js';
+import { clearLayout } from '../planner/layout/summary-view.js';
 import { clearOutputs } from '../outputs/feature.js';
 
 // The reset of the plant side (the "🌱 Počisti rastline" button of this card).

@@ -3,16 +3,16 @@
 // it, turn user events into changes through the functions below, then call commit()
 // (or save() for plain typing). Nothing here touches the DOM.
 //
-//   getAreaModel()        the area model of areas.js, with the placement maps
+//   getAreaModel()        the area model of areas/model.js, with the placement maps
 //                         manual / arrange / placed attached (a fresh view object)
-//   getPlacement()        the placement state of placement.js (manual, arrange, placed,
+//   getPlacement()        the placement state of placement/ (manual, arrange, placed,
 //                         positions, positionsSig, optMsg, open, ciKey, ciItems,
-//                         brushGridMeta); operations of placement.js change it in place
+//                         brushGridMeta); operations of placement/ change it in place
 //   getSelected()         the crop selection {cropId: wanted count}, in selection order
 //   lastPlan              the last computed plan { inp, layout } (core/state.js)
 //
 // Changes:
-//   updateAreas(fn)       fn(areaModel) → new area model (a transition of areas.js)
+//   updateAreas(fn)       fn(areaModel) → new area model (a transition of areas/model.js)
 //   setSelected(map)      replaces the selection
 //   commit()              a committed change: save, then the base preview, and the
 //                         next plan computation may reconcile wanted counts
@@ -32,12 +32,11 @@ import { commitChange, avRefreshPlannerPreview } from '../core/shell.js';
 import { lastPlan } from '../core/state.js';
 import {
   createAreaModel, createBed, addPot, potDimFields, bedKey, potKey, readInputs, groundBedOptions,
-} from './areas.js';
+} from './areas/model.js';
 import {
-  createPlacementState, serializePlacementState, sanitizeManualRecord, sanitizeArrangement,
-  parsePlaced, parsePositions,
-} from './placement.js';
-import { dimension, quantity } from './common-model.js';
+  createPlacementState, serializePlacementState, sanitizeManualRecord, sanitizeArrangement, parsePlaced, parsePositions,
+} from './placement/records.js';
+import { dimension, quantity } from './common.js';
 
 export { lastPlan };
 
@@ -120,7 +119,7 @@ export function currentBedDims(lang = currentLang()) {
 }
 
 /**
- * What the placement operations and editors need (see placement.js): the catalogue
+ * What the placement operations and editors need (see placement/): the catalogue
  * lookup as a Map of the crops in use, the selection, the input record, ground-bed
  * sizes, the language and display names.
  */

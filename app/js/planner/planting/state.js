@@ -15,8 +15,8 @@
 // Hooks: viewStateChanged (what) after any of these changed; brushFinished () when
 // the user ends the brush (a pending planting of the add dialog completes on it).
 
-import { createHook } from '../core/hooks.js';
-import { validZoom } from './planting-pointer.js';
+import { createHook } from '../../core/hooks.js';
+import { validZoom } from './pointer.js';
 
 const BRUSH_MODES = Object.freeze(['off', 'plant', 'erase']);
 const MAX_CROP_ID = 64;

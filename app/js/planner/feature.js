@@ -5,10 +5,10 @@
 // start(): mounts the areas card and follows the input column to tell committed
 // changes (change events) from typing (input events).
 //
-// buildLayout runs the distribution of layout.js with the placement helpers and the
+// buildLayout runs the distribution of layout/layout.js with the placement helpers and the
 // per-area maps; wanted counts are reconciled with the plan only when the change that
 // led to the computation was committed (see state.js). The planting view replaces the
-// plain drawing of layout-summary-view.js through setLayoutRenderer().
+// plain drawing of layout/summary-view.js through setLayoutRenderer().
 
 import { registerPlanner } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
@@ -19,20 +19,20 @@ import { showToast } from '../core/toast.js';
 import { currentLang } from '../core/lang.js';
 import { reportError } from '../core/errors.js';
 import { findCrop, cropNameRaw } from '../catalogue/index.js';
-import { computePlan, layoutSignature } from './layout.js';
-import {
-  arrangePlants, placementMetrics, potPlantDims, plantVisualRadius, applyPlanSignature, toggleContent,
-} from './placement.js';
+import { computePlan, layoutSignature } from './layout/layout.js';
+import { arrangePlants, placementMetrics, potPlantDims, plantVisualRadius } from './placement/arrangement.js';
+import { applyPlanSignature } from './placement/records.js';
+import { toggleContent } from './placement/editors.js';
 import {
   addBed, removeBed, addPot, removePot, addBedType, removeBedType, pruneSelection,
-} from './areas.js';
+} from './areas/model.js';
 import {
   registerPlannerFields, currentInputs, getPlacement, getSelected, setSelected, setPlacementMaps,
   getQtySeen, setQtySeen, takeCommit, markCommitted, markTyping, updateAreas, renumberItems,
   commit, placementChanged, plannerChanged, groundSpatial,
 } from './state.js';
-import { mountAreasCard } from './areas-view.js';
-import { renderLayoutSummary } from './layout-summary-view.js';
+import { mountAreasCard } from './areas/card-view.js';
+import { renderLayoutSummary } from './layout/summary-view.js';
 
 /** The placement helpers handed to the plan computation. */
 export const PLACEMENT_HELPERS = Object.freeze({ arrangePlants, placementMetrics, potPlantDims, plantVisualRadius });

@@ -3,7 +3,7 @@
 // of the page already holds (field and button captions) are taken from there, so both
 // places always show the same words.
 
-import { T } from '../core/messages.js';
+import { T } from '../../core/messages.js';
 
 const SHARED_KEYS = [
   'sec_areas', 'ground_dims', 'width_m', 'length_m', 'ground_mode', 'mode_none', 'mode_grid', 'mode_auto',

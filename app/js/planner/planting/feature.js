@@ -6,23 +6,23 @@
 // start(): the setup toggle, the pointer handling, Escape, and the redraws that
 // follow the view's own state, the language and the crop selection.
 
-import { registerDocField } from '../core/document.js';
-import { registerAction } from '../core/actions.js';
-import { languageApplied } from '../core/hooks.js';
-import { setLayoutRenderer } from './plan-feature.js';
-import { plannerChanged } from './state.js';
+import { registerDocField } from '../../core/document.js';
+import { registerAction } from '../../core/actions.js';
+import { languageApplied } from '../../core/hooks.js';
+import { setLayoutRenderer } from '../feature.js';
+import { plannerChanged } from '../state.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, normalizeBrush, viewStateChanged,
-} from './planting-state.js';
-import { validZoom } from './planting-pointer.js';
-import { renderPlantingView, redrawView, plantingViewDrawn } from './planting-view.js';
-import { initDrag } from './planting-interact.js';
-import { showBedInfo, refreshBedInfo } from './bed-info.js';
+} from './state.js';
+import { validZoom } from './pointer.js';
+import { renderPlantingView, redrawView, plantingViewDrawn } from './drawing-view.js';
+import { initDrag } from './interact-view.js';
+import { showBedInfo, refreshBedInfo } from '../areas/dialog-view.js';
 import {
   enterWorkspace, isWorkspace, mountSetupToggle, refreshSetupToggle, refreshPicker, bindWorkspaceKeys,
   zoomLayout, resetPositions, avOpenPlantPicker, avClosePlantPicker, av187ToggleSingleDelete, avStartErase,
   avFinishBrush, avOpenSettings, avCloseSettings, av11041ToggleSetup,
-} from './workspace.js';
+} from './workspace-view.js';
 
 const OWNER = 'planting-view';
 

@@ -3,7 +3,7 @@
 // adding and removing plants). Every function here is pure: the maps it is given are
 // never changed; new maps are returned for the caller to apply.
 
-import { currentLang } from '../core/lang.js';
+import { currentLang } from '../../core/lang.js';
 import {
   DEFAULT_SPACING,
   areaPer,
@@ -18,8 +18,8 @@ import {
   positive,
   quantity,
   toLookup,
-} from './common-model.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
+} from '../common.js';
+import { LAYOUT_MESSAGES } from './messages.js';
 
 /** At most this many plants are added or removed per crop in one reconciliation. */
 export const MAX_RECONCILE_PLANTS = 400;

@@ -1,6 +1,6 @@
 // Edits of the free placement lists made in the planting view: a brush cell
 // planted or erased, a stroke across cells, a plant removed, dragged or dropped
-// from the palette. Pure: they work on the placement state of placement.js and
+// from the palette. Pure: they work on the placement state of placement/ and
 // the plan record the view drew (render indices as renderOrder gives them), and
 // report what changed; recomputing, drawing and saving are the caller's.
 //
@@ -9,13 +9,13 @@
 // (syncManualFromPlaced) and replaces its remembered positions and drawn crop ids
 // by the list's, so the drawing of the area can be redone from the state alone.
 //
-// env: { crops: Map id → crop record (the crops in use), ... } as for placement.js.
+// env: { crops: Map id → crop record (the crops in use), ... } as for placement/.
 
-import {
-  ensurePlacedForContainer, syncManualFromPlaced, plantVisualRadius, renderOrder, brushSlot,
-  MAX_PLACED, NEUTRAL_COLOR,
-} from './placement.js';
-import { strokeCells, brushCellAt } from './planting-pointer.js';
+import { ensurePlacedForContainer, syncManualFromPlaced, renderOrder } from '../placement/cells.js';
+import { plantVisualRadius } from '../placement/arrangement.js';
+import { brushSlot } from '../placement/records.js';
+import { MAX_PLACED, NEUTRAL_COLOR } from '../placement/common.js';
+import { strokeCells, brushCellAt } from './pointer.js';
 
 /** A plant of the brush crop this close to a cell centre (share of a cell) stops planting there. */
 export const PLANT_NEAR = 0.45;

@@ -12,27 +12,27 @@
 //
 // The dialog shows a header (label, size, figures, the area's crops), then the
 // sections in order: occupancy and warnings (companion conflicts), the content and
-// arrangement editors of the area (area-editors-view.js), the actual status. It is
+// arrangement editors of the area (areas/editors-view.js), the actual status. It is
 // drawn again after every change of the planner, every drawing of the plan and
 // every language change while it is open. Names from the user (crops, site-plan
 // zone labels) are text only.
 
-import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { currentLang } from '../core/lang.js';
-import { openBedModal, closeBedModal } from '../core/bed-modal.js';
-import { languageApplied } from '../core/hooks.js';
-import { reportError } from '../core/errors.js';
-import { lastPlan } from '../core/state.js';
-import { cropNameRaw } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { AREAS_MESSAGES } from './areas-messages.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
-import { formatMessage } from './common-model.js';
-import { shapeName, matName } from './areas.js';
-import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './area-editors-view.js';
-import { plannerChanged } from './state.js';
-import { areaText } from './planting-geometry.js';
-import { PLANTING_TEXT } from './planting-messages.js';
+import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { currentLang } from '../../core/lang.js';
+import { openBedModal, closeBedModal } from '../../core/bed-modal.js';
+import { languageApplied } from '../../core/hooks.js';
+import { reportError } from '../../core/errors.js';
+import { lastPlan } from '../../core/state.js';
+import { cropNameRaw } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { AREAS_MESSAGES } from './messages.js';
+import { LAYOUT_MESSAGES } from '../layout/messages.js';
+import { formatMessage } from '../common.js';
+import { shapeName, matName } from './model.js';
+import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './editors-view.js';
+import { plannerChanged } from '../state.js';
+import { areaText } from '../planting/geometry.js';
+import { PLANTING_TEXT } from '../planting/messages.js';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 

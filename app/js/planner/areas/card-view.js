@@ -10,24 +10,24 @@
 //
 // Typing in a size field changes the model and saves; structural edits (adding,
 // removing, shape, material, mode) commit. Buttons carry data-action and are handled
-// by the actions registered in plan-feature.js; the editors' controls by
-// area-editors-view.js.
+// by the actions registered in planner/feature.js; the editors' controls by
+// areas/editors-view.js.
 
-import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { repeat } from '../../vendor/lit-html/directives/repeat.js';
-import { currentLang } from '../core/lang.js';
+import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
+import { currentLang } from '../../core/lang.js';
 import {
   updateGroundArea, setGround, raisedOptions, potOptions, selectRaised, selectPot, updateBed, updatePot,
   updateBedType, changePotShape, changePotMaterial, potDimFields, shapeLabel, shapeName, matName,
   POT_SHAPE_KEYS, POT_MATERIALS, POT_MATERIAL_KEYS, GROUND_MODES,
-} from './areas.js';
-import { AREAS_MESSAGES } from './areas-messages.js';
-import { formatMessage } from './common-model.js';
+} from './model.js';
+import { AREAS_MESSAGES } from './messages.js';
+import { formatMessage } from '../common.js';
 import {
   getAreaModel, getPlacement, updateAreas, groundSpatial, save, commit, GROUND_FIELDS, MAX_BED_TYPES,
-} from './state.js';
-import { areaEditorTemplate, handleEditorEvent } from './area-editors-view.js';
-import { fieldValue } from './field-view.js';
+} from '../state.js';
+import { areaEditorTemplate, handleEditorEvent } from './editors-view.js';
+import { fieldValue } from '../../core/field-view.js';
 
 // Slovenian tooltips of the bed-type inputs, the same in every language.
 const BEDTYPE_TIPS = Object.freeze({ w: 'širina (cm)', l: 'dolžina (cm)', c: 'želeno število (0 = največ)' });

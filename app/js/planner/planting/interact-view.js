@@ -1,6 +1,6 @@
 // Pointer handling of the planting view: brush strokes, dragging a plant, removing
 // one (its × mark or single-plant deletion), and dragging a crop chip onto an area.
-// Every edit changes the placement records in place (planting-edit.js) and ends in
+// Every edit changes the placement records in place (planting/edit.js) and ends in
 // refreshPlacement(): recomputed at once keeping remembered positions, drawn, saved.
 //
 // Strokes: a press inside an area while the brush is on captures the pointer on
@@ -21,22 +21,22 @@
 //   removePlacement(ci, pi)             removes plant pi of the area drawn at ci
 //   brushCellFromPointer(event, area)   the grid cell under the pointer, or null
 
-import { render } from '../../vendor/lit-html/lit-html.js';
-import { lastPlan } from '../core/state.js';
-import { saveState } from '../core/document.js';
-import { showToast } from '../core/toast.js';
-import { reportError } from '../core/errors.js';
-import { runAction } from '../core/actions.js';
-import { findCrop } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { getPlacement, commitLayoutEdit } from './state.js';
-import { ensurePlacedForContainer } from './placement.js';
-import { toLocalPoint, cellAt, dragFraction, dropFraction, pastThreshold, edgeScroll } from './planting-pointer.js';
-import { paintBrushStroke, newStroke, removePlantAt, movePlantTo, dropPlant, listChanged } from './planting-edit.js';
-import { currentView, redrawArea, plantingViewDrawn } from './planting-view.js';
-import { getPlannerBrush, brushActive, isSingleDelete } from './planting-state.js';
-import { choosePickerCrop, avClosePlantPicker, pickerOpenMode, selectBrushCrop } from './workspace.js';
-import { PLANTING_TEXT } from './planting-messages.js';
+import { render } from '../../../vendor/lit-html/lit-html.js';
+import { lastPlan } from '../../core/state.js';
+import { saveState } from '../../core/document.js';
+import { showToast } from '../../core/toast.js';
+import { reportError } from '../../core/errors.js';
+import { runAction } from '../../core/actions.js';
+import { findCrop } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { getPlacement, commitLayoutEdit } from '../state.js';
+import { ensurePlacedForContainer } from '../placement/cells.js';
+import { toLocalPoint, cellAt, dragFraction, dropFraction, pastThreshold, edgeScroll } from './pointer.js';
+import { paintBrushStroke, newStroke, removePlantAt, movePlantTo, dropPlant, listChanged } from './edit.js';
+import { currentView, redrawArea, plantingViewDrawn } from './drawing-view.js';
+import { getPlannerBrush, brushActive, isSingleDelete } from './state.js';
+import { choosePickerCrop, avClosePlantPicker, pickerOpenMode, selectBrushCrop } from './workspace-view.js';
+import { PLANTING_TEXT } from './messages.js';
 
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 

@@ -10,20 +10,19 @@
 //   bindEditorEvents(root)       adds such listeners to root (for hosts outside the
 //                                input column, such as a dialog)
 //
-// Every edit changes the placement records (placement.js) and ends in commit():
+// Every edit changes the placement records (placement/) and ends in commit():
 // saved, previewed, and the next plan computation sees a committed change.
 
-import { html, nothing } from '../../vendor/lit-html/lit-html.js';
-import { currentLang } from '../core/lang.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { cropNameRaw, findCrop } from '../catalogue/index.js';
+import { html, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { currentLang } from '../../core/lang.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { cropNameRaw, findCrop } from '../../catalogue/index.js';
 import {
-  contentEditorModel, setManual, addContentRow, changeContentCrop, clearContent, optimizeContent,
-  setArrMode, addArrSeg, delArrSeg, setArrSeg,
-} from './placement.js';
-import { PLACEMENT_MESSAGES, placementText } from './placement-messages.js';
-import { getPlacement, plannerEnv, placementChanged, commit, save } from './state.js';
-import { fieldValue } from './field-view.js';
+  contentEditorModel, setManual, addContentRow, changeContentCrop, clearContent, optimizeContent, setArrMode, addArrSeg, delArrSeg, setArrSeg,
+} from '../placement/editors.js';
+import { PLACEMENT_MESSAGES, placementText } from '../placement/messages.js';
+import { getPlacement, plannerEnv, placementChanged, commit, save } from '../state.js';
+import { fieldValue } from '../../core/field-view.js';
 
 // Which pot of a pot group each editor shows (group key → index); lives for the run.
 const potIndex = new Map();

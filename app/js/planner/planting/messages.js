@@ -4,7 +4,7 @@
 //
 // Two toasts are Slovenian in every language (SI_ONLY).
 
-import { registerMessages } from '../core/i18n.js';
+import { registerMessages } from '../../core/i18n.js';
 
 export const SI_ONLY = Object.freeze({
   erase: 'Brisanje: povleci po vidni mreži.',

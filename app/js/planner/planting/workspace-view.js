@@ -23,23 +23,23 @@
 //   setGardenHome(fn)                    the toggle opens fn() when the column is not
 //                                        in the drawer
 
-import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { currentLang } from '../core/lang.js';
-import { readText, writeText } from '../core/store.js';
-import { showToast } from '../core/toast.js';
-import { saveState } from '../core/document.js';
-import { lastPlan } from '../core/state.js';
-import { reportError } from '../core/errors.js';
-import { findCrop, cropNameRaw } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { getSelected, getPlacement } from './state.js';
-import { resetPositions as forgetPositions } from './placement.js';
-import { nextZoom } from './planting-pointer.js';
+import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { currentLang } from '../../core/lang.js';
+import { readText, writeText } from '../../core/store.js';
+import { showToast } from '../../core/toast.js';
+import { saveState } from '../../core/document.js';
+import { lastPlan } from '../../core/state.js';
+import { reportError } from '../../core/errors.js';
+import { findCrop, cropNameRaw } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { getSelected, getPlacement } from '../state.js';
+import { resetPositions as forgetPositions } from '../placement/records.js';
+import { nextZoom } from './pointer.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, isSingleDelete, setSingleDelete,
   isBedEditorOpen, brushFinished, viewStateChanged,
-} from './planting-state.js';
-import { PLANTING_TEXT, SI_ONLY } from './planting-messages.js';
+} from './state.js';
+import { PLANTING_TEXT, SI_ONLY } from './messages.js';
 
 export const SETUP_KEY = 'brinel_setup_sidebar_collapsed_v11041';
 export const SETUP_KEY_BEFORE = 'brinel_setup_sidebar_collapsed_v11040';

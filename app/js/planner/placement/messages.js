@@ -4,7 +4,7 @@
 // The results of "Check / optimize" are Slovenian in every language (they only
 // have an `si` entry and fall back to it).
 
-import { currentLang } from '../core/lang.js';
+import { currentLang } from '../../core/lang.js';
 
 export const PLACEMENT_MESSAGES = Object.freeze({
   si: {

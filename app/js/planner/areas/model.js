@@ -17,7 +17,7 @@
 //   }
 // Every transition returns a new model and leaves the one it was given untouched.
 
-import { currentLang } from '../core/lang.js';
+import { currentLang } from '../../core/lang.js';
 import {
   countAtLeastOne,
   dimension,
@@ -27,10 +27,10 @@ import {
   quantity,
   selectionEntries,
   toLookup,
-} from './common-model.js';
-import { AREAS_MESSAGES } from './areas-messages.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
-import { MAX_GRID_AXIS, MAX_POTS_PER_GROUP, computeGroundBeds, isPlannerDesignZone, shelfPack } from './layout.js';
+} from '../common.js';
+import { AREAS_MESSAGES } from './messages.js';
+import { LAYOUT_MESSAGES } from '../layout/messages.js';
+import { MAX_GRID_AXIS, MAX_POTS_PER_GROUP, computeGroundBeds, isPlannerDesignZone, shelfPack } from '../layout/layout.js';
 
 export const GROUND_MODES = Object.freeze(['none', 'grid', 'auto']);
 export const SEPARATE_GROUND_BED_DEPTH = 60;

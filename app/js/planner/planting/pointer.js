@@ -4,7 +4,7 @@
 //
 // An area is drawn as a W × H rectangle of drawing units (its planting rectangle);
 // the planting grid of the brush divides it into cols × rows cells (brushGridMeta
-// of placement.js). Zoom, scrolling and a ground bed's rotation are all in the
+// of placement/). Zoom, scrolling and a ground bed's rotation are all in the
 // screen matrix, so nothing here needs to know about them.
 //
 //   toLocalPoint(inv, clientX, clientY)   client point → drawing units of the area

@@ -2,10 +2,10 @@
 // distributing the selected crops over them and the finishing stages (emptied areas,
 // occupancy and density). Pure: the catalogue and the per-area maps are arguments.
 //
-// The quantity reconciliation lives in reconcile-model.js; computePlan() below runs it
+// The quantity reconciliation lives in layout/reconcile.js; computePlan() below runs it
 // only when the caller says the change is committed (never for the typing preview).
 
-import { currentLang } from '../core/lang.js';
+import { currentLang } from '../../core/lang.js';
 import {
   COUNT_EPSILON,
   MIN_PLANT_AREA,
@@ -21,11 +21,11 @@ import {
   basicPotPlantDims,
   quantity,
   toLookup,
-} from './common-model.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
-import { reconcileQuantities, primeQtySeen } from './reconcile-model.js';
+} from '../common.js';
+import { LAYOUT_MESSAGES } from './messages.js';
+import { reconcileQuantities, primeQtySeen } from './reconcile.js';
 
-export { pa, areaPer } from './common-model.js';
+export { pa, areaPer } from '../common.js';
 export {
   reconcileQuantities,
   primeQtySeen,
@@ -35,7 +35,7 @@ export {
   removePlants,
   av1103Place,
   MAX_RECONCILE_PLANTS,
-} from './reconcile-model.js';
+} from './reconcile.js';
 
 /** Depth (cm) of ground beds and separate ground beds. */
 export const GROUND_DEPTH = 60;

@@ -1,23 +1,23 @@
 // A plain drawing of the computed plan in the planting panel (#layoutOut): the
 // figures of the plan, the placed-crop strip and one tile per growing area with its
-// crops. A click on a tile opens the area dialog (bed-info.js). The planting view replaces this drawing through setLayoutRenderer()
-// of plan-feature.js.
+// crops. A click on a tile opens the area dialog (areas/dialog-view.js). The planting view replaces this drawing through setLayoutRenderer()
+// of planner/feature.js.
 //
 //   renderLayoutSummary(plan)    draws { inp, layout }
 //   clearLayout()                empties the panel (its empty-start text shows again)
-//   openAreaDialog(key, pot)     the area dialog of one area (bed-info.js)
+//   openAreaDialog(key, pot)     the area dialog of one area (areas/dialog-view.js)
 
-import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { currentLang } from '../core/lang.js';
-import { registerMessages } from '../core/i18n.js';
-import { cropNameRaw } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { cropSummaryTemplate } from '../outputs/outputs-view.js';
-import { layoutCropCounts } from '../outputs/outputs-model.js';
-import { AREAS_MESSAGES } from './areas-messages.js';
-import { formatMessage } from './common-model.js';
-import { potMaterial, FAST_DRYING } from './areas.js';
-import { showBedInfo, areaLabel } from './bed-info.js';
+import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { currentLang } from '../../core/lang.js';
+import { registerMessages } from '../../core/i18n.js';
+import { cropNameRaw } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { cropSummaryTemplate } from '../../outputs/outputs-view.js';
+import { layoutCropCounts } from '../../outputs/outputs-model.js';
+import { AREAS_MESSAGES } from '../areas/messages.js';
+import { formatMessage } from '../common.js';
+import { potMaterial, FAST_DRYING } from '../areas/model.js';
+import { showBedInfo, areaLabel } from '../areas/dialog-view.js';
 
 export { areaLabel };
 
@@ -139,7 +139,7 @@ export function clearLayout() {
 
 // ---------------------------------------------------------------- the area dialog
 
-/** Opens the area dialog of one area (a pot group at pot `pot`); see bed-info.js. */
+/** Opens the area dialog of one area (a pot group at pot `pot`); see areas/dialog-view.js. */
 export function openAreaDialog(key, pot) {
   if (!key) return false;
   return showBedInfo(pot !== undefined && pot !== '' ? `${key}#${Number(pot) || 0}` : key);

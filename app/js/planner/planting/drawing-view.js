@@ -2,7 +2,7 @@
 //
 // Top to bottom: the five figures, the placed crops as chips (a chip can be
 // dragged onto an area, or clicked to paint with it), the move hint with
-// "↺ Ponastavi razpored" and the zoom row, the workspace toolbar (workspace.js),
+// "↺ Ponastavi razpored" and the zoom row, the workspace toolbar (planting/workspace-view.js),
 // the status section, the ground-division note, the conflicts section, then the
 // drawings: the ground garden with its beds to scale, every other container in
 // plan order, and the pots in their shapes. Every plant is drawn at its position
@@ -12,7 +12,7 @@
 // Every area is an SVG group .pv-area carrying its container key, render index and
 // drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
 // groups of its .pv-plants group, in drawing order (data-crop-id). The pointer handling
-// (planting-interact.js) works on these. Each area's drawing is cached: a brush
+// (planting/interact-view.js) works on these. Each area's drawing is cached: a brush
 // stroke redraws only the area it changed (redrawArea), the others are skipped.
 //
 //   renderPlantingView(plan, {workspace})   full draw (null: empties the panel)
@@ -27,28 +27,29 @@
 // Names from the user or an imported file (crop names, zone labels) are bound as
 // text, never as markup.
 
-import { html, svg, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { guard } from '../../vendor/lit-html/directives/guard.js';
-import { currentLang } from '../core/lang.js';
-import { createHook } from '../core/hooks.js';
-import { reportError } from '../core/errors.js';
-import { lastPlan } from '../core/state.js';
-import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
-import { cropSummaryRows } from '../outputs/outputs-model.js';
-import { shapeName, matName, potMaterial, FAST_DRYING } from './areas.js';
-import { formatMessage } from './common-model.js';
-import { LAYOUT_MESSAGES } from './layout-messages.js';
-import { plantCells, renderOrder, NEUTRAL_COLOR } from './placement.js';
-import { getPlacement, plannerEnv, getSelected } from './state.js';
+import { html, svg, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { guard } from '../../../vendor/lit-html/directives/guard.js';
+import { currentLang } from '../../core/lang.js';
+import { createHook } from '../../core/hooks.js';
+import { reportError } from '../../core/errors.js';
+import { lastPlan } from '../../core/state.js';
+import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { cropSummaryRows } from '../../outputs/outputs-model.js';
+import { shapeName, matName, potMaterial, FAST_DRYING } from '../areas/model.js';
+import { formatMessage } from '../common.js';
+import { LAYOUT_MESSAGES } from '../layout/messages.js';
+import { plantCells, renderOrder } from '../placement/cells.js';
+import { NEUTRAL_COLOR } from '../placement/common.js';
+import { getPlacement, plannerEnv, getSelected } from '../state.js';
 import {
   groundDrawing, containerDrawing, potDrawing, hexPoints, spiralPoints, summaryFigures, bedSizeGroups,
   areaText, oneDecimal, areaPlants,
-} from './planting-geometry.js';
-import { ZOOM_MIN, ZOOM_MAX } from './planting-pointer.js';
-import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './planting-state.js';
-import { workspaceToolbarTemplate } from './workspace.js';
-import { PLANTING_TEXT } from './planting-messages.js';
+} from './geometry.js';
+import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
+import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './state.js';
+import { workspaceToolbarTemplate } from './workspace-view.js';
+import { PLANTING_TEXT } from './messages.js';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 const r1 = (x) => Math.round(x * 10) / 10;
@@ -263,7 +264,7 @@ function buildView(plan, workspace) {
 // scaled to vr; the image's box is what the pointer picks, at least 13 units
 // around the plant) and the neighbour ring. Two elements and four bindings: a
 // garden may have thousands of plants. The name shows in the view's tooltip
-// (planting-interact.js).
+// (planting/interact-view.js).
 function plantTemplate(c, v) {
   const at = `translate(${r1(c.x)} ${r1(c.y)})`;
   const ring = c.ring ? svg`<circle class="pv-ring pv-ring-${c.ring.kind}" r=${r1(c.ring.r)}></circle>` : nothing;
