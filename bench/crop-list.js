@@ -23,7 +23,7 @@ try {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   const figures = await page.evaluate(async (runs) => {
     const cat = await import('/js/catalogue/index.js');
-    const { mountCropList } = await import('/js/catalogue/crop-list-view.js');
+    const { mountCropList } = await import('/js/planner/selection/crop-list-view.js');
     const { setCurrentLang } = await import('/js/core/lang.js');
     // fifteen library crops, as the plant library adds them
     const library = cat.BUILTIN_CROPS.slice(0, 15).map((c, i) => ({ ...c, id: `lib${i}`, n: `${c.n} ${i}` }));

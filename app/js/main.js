@@ -5,6 +5,7 @@
 import { start } from './shell/startup.js';
 import { locationFeature } from './location/feature.js';
 import { catalogueFeature } from './catalogue/feature.js';
+import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
 import { outputsFeature } from './outputs/feature.js';
@@ -19,6 +20,7 @@ start({
   features: [
     locationFeature,
     catalogueFeature,
+    plantCardFeature,
     plannerFeature,
     plantingViewFeature,
     outputsFeature,

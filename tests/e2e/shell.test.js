@@ -230,9 +230,12 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   await page.click('.tabs [data-t="water"]');
   await page.evaluate(async () => {
     const { setSelected } = await import('/js/planner/state.js');
+    const shell = await import('/js/core/shell.js');
+    // leaving the field committed it: its previews run now, not in the middle of what follows
+    shell.avRefreshPlannerPreview(true);
     setSelected({ solata: 0 }); // the user ticks a crop
     window.__runs.length = 0;
-    (await import('/js/core/shell.js')).generatePlan();
+    shell.generatePlan();
   });
   assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:1', 'calendar:1']);
   assert.equal(await page.getAttribute('.tabs [data-t="layout"]', 'aria-selected'), 'true');

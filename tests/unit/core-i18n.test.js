@@ -1,11 +1,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  T, DT, t, dt, tf, fill, registerMessages, featureText, missingKeys, readUiLanguage, rememberUiLanguage,
+  T, DT, t, dt, tf, fill, registerMessages, featureText, missingKeys,
   monthNames, hasLanguageTable,
 } from '../../app/js/core/i18n.js';
 import { setCurrentLang, LANG, htmlLang, dateLocale } from '../../app/js/core/lang.js';
 import { setStorageBackend } from '../../app/js/core/store.js';
+import { readUiLanguage, rememberUiLanguage } from '../../app/js/core/ui-language.js';
 
 test('base tables: every language has the keys of Slovenian, T and DT are disjoint', () => {
   assert.deepEqual(missingKeys(T), []);

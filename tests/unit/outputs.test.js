@@ -3,10 +3,11 @@ import assert from 'node:assert/strict';
 
 import {
   shiftMonths, cropForCal, calendarRows, shiftLabel, fertLevel, waterLevel, quantities, seedNeed,
-  layoutCropCounts, cropSummaryRows, recommendationKeys, plantRecommendation, spacingInfo,
+  recommendationKeys, plantRecommendation, spacingInfo,
   spacingText, relationText, outText, outFormat, safeColour,
 } from '../../app/js/outputs/outputs-model.js';
 import { MESSAGES } from '../../app/js/outputs/messages.js';
+import { layoutCropCounts, cropSummaryRows } from '../../app/js/planner/layout/summary.js';
 
 // A few catalogue records with their final values.
 const CROPS = {

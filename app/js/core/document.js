@@ -16,7 +16,8 @@ import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
 import { currentLang, setCurrentLang } from './lang.js';
-import { readUiLanguage, rememberUiLanguage, hasLanguageTable } from './i18n.js';
+import { hasLanguageTable } from './i18n.js';
+import { readUiLanguage, rememberUiLanguage } from './ui-language.js';
 import { downloadText } from './download.js';
 
 export { LS_KEY, APP_VERSION };

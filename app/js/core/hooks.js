@@ -44,6 +44,9 @@ export const designRendered = createHook('designRendered');
 // After every field of a loaded (or empty-start) document has been applied,
 // still while restoring: ({ doc, raw, loaded }) => void.
 export const documentLoaded = createHook('documentLoaded');
+// The plant side of the plan was emptied ("clear plants"): every feature that
+// shows the plan drops what it drew from it. () => void.
+export const planCleared = createHook('planCleared');
 // Before the clear question is asked (the "Before clearing" restore point): () => void.
 export const beforeClear = createHook('beforeClear');
 

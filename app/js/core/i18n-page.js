@@ -9,7 +9,8 @@
 // document's `lang` follows) unless restoring. All in one pass, no timers.
 
 import { currentLang, setCurrentLang, htmlLang } from './lang.js';
-import { hasLanguageTable, rememberUiLanguage, refreshMonths } from './i18n.js';
+import { hasLanguageTable, refreshMonths } from './i18n.js';
+import { rememberUiLanguage } from './ui-language.js';
 import { applyTexts, runRelabels } from './relabel.js';
 import { languageApplied } from './hooks.js';
 import { suppressUpdates, whenRestored } from './state.js';

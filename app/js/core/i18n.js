@@ -1,4 +1,4 @@
-// Message lookup. Pure: no DOM; the stored preference goes through store.js.
+// Message lookup. Pure: no DOM, no storage (the stored preference is ui-language.js).
 //
 //   t(key)            T[LANG] → DT[LANG] → T.si → DT.si → key
 //   dt(key)           DT[LANG] → DT.si → key
@@ -14,11 +14,9 @@
 
 import { T, DT } from './messages.js';
 import { SUPPORTED_UI_LANGUAGES, LANG, currentLang, isSupportedLang } from './lang.js';
-import { readText, writeText } from './store.js';
 
 export { T, DT, LANG, SUPPORTED_UI_LANGUAGES };
 
-export const UI_LANGUAGE_KEY = 'brinel_ui_language';
 
 const has = (table, key) => !!table && Object.prototype.hasOwnProperty.call(table, key);
 
@@ -68,19 +66,6 @@ export let MONTHS = monthNames('si');
 export function refreshMonths(lang = currentLang()) {
   MONTHS = monthNames(lang);
   return MONTHS;
-}
-
-// The stored interface language when it is a supported code, else `fallback`.
-export function readUiLanguage(fallback = 'si') {
-  const r = readText(UI_LANGUAGE_KEY);
-  const v = r.ok ? r.value : null;
-  return isSupportedLang(v) ? v : fallback;
-}
-
-// Stores a supported code; anything else, and store failures, are ignored.
-export function rememberUiLanguage(code) {
-  if (!isSupportedLang(code)) return false;
-  return writeText(UI_LANGUAGE_KEY, code).ok;
 }
 
 // ---------------------------------------------------------------------------

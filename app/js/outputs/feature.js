@@ -3,6 +3,7 @@
 // through the shell's output slots. The calendar follows the applied location.
 
 import { registerOutput } from '../core/shell.js';
+import { planCleared } from '../core/hooks.js';
 import { currentLang } from '../core/lang.js';
 import { cropNameRaw, ctf } from '../catalogue/index.js';
 import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
@@ -43,5 +44,7 @@ export const outputsFeature = {
     registerOutput('care', (plan) => renderCare(host('care'), cropsOf(plan), outputContext()));
     registerOutput('qty', (plan) => renderQty(host('qty'), plan ? plan.layout : null, outputContext()));
   },
-  start() {},
+  start() {
+    planCleared.add(() => clearOutputs());
+  },
 };

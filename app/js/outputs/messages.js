@@ -93,7 +93,6 @@ export const MESSAGES = {
     rec_heat: 'V vročini rada uide v cvet — poleti ji prija delna senca in vlažna tla.',
     rec_container: 'Odlično uspeva tudi v loncih in koritih.',
 
-    summary_placed: 'Razporejeno',
   },
 
   en: {
@@ -185,7 +184,6 @@ export const MESSAGES = {
     rec_heat: 'Bolts in heat — give it some afternoon shade and moist soil in summer.',
     rec_container: 'Also thrives in pots and containers.',
 
-    summary_placed: 'Placed',
   },
 
   mat: {
@@ -277,7 +275,6 @@ export const MESSAGES = {
     rec_heat: 'Po vrućini brzo ide u cvat — ljeti joj godi djelomična sjena i vlažno tlo.',
     rec_container: 'Odlično uspijeva i u posudama i žardinjerama.',
 
-    summary_placed: 'Raspoređeno',
   },
 
   sq: {
@@ -369,6 +366,5 @@ export const MESSAGES = {
     rec_heat: 'Në vapë del shpejt në lule — në verë i pëlqen gjysmëhija dhe toka e lagësht.',
     rec_container: 'Rritet shumë mirë edhe në vazo dhe në kontejnerë.',
 
-    summary_placed: 'Të vendosura',
   },
 };

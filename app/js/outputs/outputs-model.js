@@ -3,6 +3,7 @@
 // the plan record of buildLayout) and takes the region's month offset as an argument,
 // so it runs in Node as well as in the page. No DOM, no storage, no lit-html.
 
+import { layoutCropCounts } from '../planner/layout/summary.js';
 import { SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { MESSAGES } from './messages.js';
 
@@ -173,44 +174,6 @@ export function fertRows(crops, lang) {
 }
 
 // ---------------------------------------------------------------- placed plants
-
-function eachAssignment(layout, fn) {
-  if (!layout || typeof layout !== 'object') return;
-  for (const cont of Array.isArray(layout.containers) ? layout.containers : []) {
-    for (const a of Array.isArray(cont && cont.assign) ? cont.assign : []) fn(a);
-  }
-  for (const pot of Array.isArray(layout.potAssign) ? layout.potAssign : []) {
-    for (const a of Array.isArray(pot && pot.crops) ? pot.crops : []) fn(a);
-  }
-}
-
-// Map crop id → {crop, count} over every placed plant (containers in plan order, then
-// pots), in order of first appearance. Only positive counts of records with an id.
-export function layoutCropCounts(layout) {
-  const counts = new Map();
-  eachAssignment(layout, (a) => {
-    const crop = a && a.crop;
-    const count = num(a && a.count);
-    if (!crop || crop.id === undefined || crop.id === null || crop.id === '') return;
-    if (Number.isNaN(count) || count <= 0) return;
-    const row = counts.get(crop.id);
-    if (row) row.count += count;
-    else counts.set(crop.id, { crop, count });
-  });
-  return counts;
-}
-
-// Placed-crop summary rows: [{id, crop, count, name}] sorted by the displayed name.
-// cropName(crop) gives the plain (unescaped) display name.
-export function cropSummaryRows(layout, cropName, lang) {
-  const nameOf = typeof cropName === 'function' ? cropName : (c) => (c && c.n) || '';
-  const locale = { si: 'sl', en: 'en', mat: 'hr', sq: 'sq' }[lang] || 'sl';
-  const rows = [...layoutCropCounts(layout)].map(([id, { crop, count }]) => ({
-    id, crop, count, name: String(nameOf(crop) ?? ''),
-  }));
-  rows.sort((a, b) => a.name.localeCompare(b.name, locale));
-  return rows;
-}
 
 // ---------------------------------------------------------------- quantities
 

@@ -16,7 +16,7 @@ import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import {
   outText, calendarRows, shiftLabel, waterRows, fertRows, quantities, plantRecommendation,
-  spacingText, relationText, sunBadge, safeColour, cropSummaryRows,
+  spacingText, relationText, sunBadge, safeColour,
 } from './outputs-model.js';
 
 // The hosts that renderOutputs fills, by element id.
@@ -287,18 +287,6 @@ export function renderCare(host, crops, ctx) {
   for (const card of host.querySelectorAll('.care-card')) setCardOpen(card, false);
   const all = host.querySelector('.care-all');
   if (all) all.setAttribute('aria-expanded', 'false');
-}
-
-// ---------------------------------------------------------------- summary strip
-
-// The placed-crop strip above the planting view; nothing when nothing is placed.
-export function cropSummaryTemplate(layout, ctx) {
-  const v = viewContext(ctx);
-  const rows = cropSummaryRows(layout, (c) => v.name(c), v.lang);
-  if (!rows.length) return nothing;
-  return html`<div class="crop-summary">🌱 ${v.t('summary_placed')}:
-    ${rows.map((r) => html`<span class="crop-chip" title="${r.count}× ${r.name}" data-crop-id=${r.id} data-count=${r.count}>${v.art(r.crop, 20)} <b>${r.count}×</b> ${r.name}</span>`)}
-  </div>`;
 }
 
 // ---------------------------------------------------------------- all tabs

@@ -12,9 +12,9 @@
 
 import { registerPlanner } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
-import { languageApplied } from '../core/hooks.js';
+import { languageApplied, planCleared } from '../core/hooks.js';
 import { readField } from '../core/document.js';
-import { suppressUpdates } from '../core/state.js';
+import { suppressUpdates, setLastPlan } from '../core/state.js';
 import { showToast } from '../core/toast.js';
 import { currentLang } from '../core/lang.js';
 import { reportError } from '../core/errors.js';
@@ -32,7 +32,7 @@ import {
   commit, placementChanged, plannerChanged, groundSpatial,
 } from './state.js';
 import { mountAreasCard } from './areas/card-view.js';
-import { renderLayoutSummary } from './layout/summary-view.js';
+import { renderLayoutSummary, clearLayout } from './areas/summary-view.js';
 
 /** The placement helpers handed to the plan computation. */
 export const PLACEMENT_HELPERS = Object.freeze({ arrangePlants, placementMetrics, potPlantDims, plantVisualRadius });
@@ -155,6 +155,10 @@ export const plannerFeature = {
     const host = document.getElementById('areasHost');
     if (host) card = mountAreasCard(host);
     plannerChanged.add(() => card?.update());
+    planCleared.add(() => {
+      setLastPlan(null);
+      clearLayout();
+    });
     const col = document.querySelector('.input-col');
     col?.addEventListener('input', markTyping);
     col?.addEventListener('change', markCommitted);

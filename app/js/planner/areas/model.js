@@ -749,3 +749,12 @@ export function allContainerKeys(model, options = {}) {
   }
   return keys;
 }
+
+/** Display label of a container record or a pot assignment. */
+export function areaLabel(rec, lang = currentLang(), groundBeds = 1) {
+  const a = (k) => formatMessage(AREAS_MESSAGES, lang, k);
+  if (rec.pot) return `${a('pot_label')} ${rec.num} · ${shapeName(rec.pot.shape, lang)}`;
+  if (rec.grid) return groundBeds > 1 ? `${a('bed_one')} G${rec.grid.idx}` : a('gbed_one');
+  if (rec.tkey) return `${formatMessage(LAYOUT_MESSAGES, lang, rec.tkey)} ${rec.tidx}`;
+  return String(rec.type ?? '');
+}

@@ -35,7 +35,7 @@ import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
 import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { cropSummaryRows } from '../../outputs/outputs-model.js';
+import { cropSummaryRows } from '../layout/summary.js';
 import { shapeName, matName, potMaterial, FAST_DRYING } from '../areas/model.js';
 import { formatMessage } from '../common.js';
 import { LAYOUT_MESSAGES } from '../layout/messages.js';

@@ -17,7 +17,7 @@ import {
 import { validZoom } from './pointer.js';
 import { renderPlantingView, redrawView, plantingViewDrawn } from './drawing-view.js';
 import { initDrag } from './interact-view.js';
-import { showBedInfo, refreshBedInfo } from '../areas/dialog-view.js';
+import { showBedInfo, refreshBedInfo } from './area-dialog-view.js';
 import {
   enterWorkspace, isWorkspace, mountSetupToggle, refreshSetupToggle, refreshPicker, bindWorkspaceKeys,
   zoomLayout, resetPositions, avOpenPlantPicker, avClosePlantPicker, av187ToggleSingleDelete, avStartErase,

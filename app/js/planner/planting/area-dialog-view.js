@@ -8,7 +8,6 @@
 //                           spacingIssues, total, cropIds, crops: [{id, crop, name, count}]}
 //                           from lastPlan, or null
 //   registerBedInfoSection(slot, fn)   fn(data, lang) → template, in BED_INFO_SECTIONS order
-//   areaLabel(rec, lang, groundBeds)   the display label of a container or pot
 //
 // The dialog shows a header (label, size, figures, the area's crops), then the
 // sections in order: occupancy and warnings (companion conflicts), the content and
@@ -25,25 +24,16 @@ import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
 import { cropNameRaw } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { AREAS_MESSAGES } from './messages.js';
+import { AREAS_MESSAGES } from '../areas/messages.js';
 import { LAYOUT_MESSAGES } from '../layout/messages.js';
 import { formatMessage } from '../common.js';
-import { shapeName, matName } from './model.js';
-import { areaEditorTemplate, bindEditorEvents, setEditorPot } from './editors-view.js';
+import { shapeName, matName, areaLabel } from '../areas/model.js';
+import { areaEditorTemplate, bindEditorEvents, setEditorPot } from '../areas/editors-view.js';
 import { plannerChanged } from '../state.js';
-import { areaText } from '../planting/geometry.js';
-import { PLANTING_TEXT } from '../planting/messages.js';
+import { areaText } from './geometry.js';
+import { PLANTING_TEXT } from './messages.js';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
-
-/** Display label of a container record or a pot assignment. */
-export function areaLabel(rec, lang = currentLang(), groundBeds = 1) {
-  const a = (k) => formatMessage(AREAS_MESSAGES, lang, k);
-  if (rec.pot) return `${a('pot_label')} ${rec.num} · ${shapeName(rec.pot.shape, lang)}`;
-  if (rec.grid) return groundBeds > 1 ? `${t('bed_one', lang)} G${rec.grid.idx}` : a('gbed_one');
-  if (rec.tkey) return `${formatMessage(LAYOUT_MESSAGES, lang, rec.tkey)} ${rec.tidx}`;
-  return String(rec.type ?? '');
-}
 
 function findArea(key) {
   const layout = lastPlan?.layout;

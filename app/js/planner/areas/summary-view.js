@@ -1,46 +1,42 @@
 // A plain drawing of the computed plan in the planting panel (#layoutOut): the
 // figures of the plan, the placed-crop strip and one tile per growing area with its
-// crops. A click on a tile opens the area dialog (areas/dialog-view.js). The planting view replaces this drawing through setLayoutRenderer()
-// of planner/feature.js.
+// crops. A tile is a "showBedInfo" action: a click opens the area dialog of the
+// planting view. The planting view replaces this drawing through
+// setLayoutRenderer() of planner/feature.js.
 //
 //   renderLayoutSummary(plan)    draws { inp, layout }
 //   clearLayout()                empties the panel (its empty-start text shows again)
-//   openAreaDialog(key, pot)     the area dialog of one area (areas/dialog-view.js)
 
 import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../../core/lang.js';
 import { registerMessages } from '../../core/i18n.js';
 import { cropNameRaw } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { cropSummaryTemplate } from '../../outputs/outputs-view.js';
-import { layoutCropCounts } from '../../outputs/outputs-model.js';
-import { AREAS_MESSAGES } from '../areas/messages.js';
+import { layoutCropCounts, cropSummaryRows } from '../layout/summary.js';
+import { AREAS_MESSAGES } from './messages.js';
 import { formatMessage } from '../common.js';
-import { potMaterial, FAST_DRYING } from '../areas/model.js';
-import { showBedInfo, areaLabel } from '../areas/dialog-view.js';
-
-export { areaLabel };
+import { potMaterial, FAST_DRYING, areaLabel } from './model.js';
 
 export const SUMMARY_TEXT = registerMessages('layoutSummary', {
   si: {
     plants: 'rastlin', kinds: 'vrst', areas: 'površin', used: 'zasedeno', bed: 'Greda', empty: 'prazno',
     more: '… in še {n} površin', open: 'Klikni površino, da ji določiš vsebino ali razporeditev.',
-    over: 'pregosto', manual: 'ročno',
+    over: 'pregosto', manual: 'ročno', placed: 'Razporejeno',
   },
   en: {
     plants: 'plants', kinds: 'kinds', areas: 'areas', used: 'used', bed: 'Bed', empty: 'empty',
     more: '… and {n} more areas', open: 'Click an area to set its contents or arrangement.',
-    over: 'too dense', manual: 'by hand',
+    over: 'too dense', manual: 'by hand', placed: 'Placed',
   },
   mat: {
     plants: 'biljaka', kinds: 'vrsta', areas: 'površina', used: 'zauzeto', bed: 'Gredica', empty: 'prazno',
     more: '… i još {n} površina', open: 'Klikni površinu da joj odrediš sadržaj ili raspored.',
-    over: 'pregusto', manual: 'ručno',
+    over: 'pregusto', manual: 'ručno', placed: 'Raspoređeno',
   },
   sq: {
     plants: 'bimë', kinds: 'lloje', areas: 'sipërfaqe', used: 'e zënë', bed: 'Lehe', empty: 'bosh',
     more: '… dhe {n} sipërfaqe të tjera', open: 'Kliko një sipërfaqe për t’i caktuar përmbajtjen ose rregullimin.',
-    over: 'shumë e dendur', manual: 'me dorë',
+    over: 'shumë e dendur', manual: 'me dorë', placed: 'Të vendosura',
   },
 });
 
@@ -49,10 +45,6 @@ const MAX_TILES = 240;
 
 const out = () => document.getElementById('layoutOut');
 const fmt = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '0');
-
-function ctx(lang) {
-  return { lang, cropName: (c) => cropNameRaw(c, lang), cropSvg: (c, px) => cropSvgTemplate(c, px) };
-}
 
 function tileTemplate(rec, lang, groundBeds) {
   const list = (rec.pot ? rec.crops : rec.assign) || [];
@@ -65,8 +57,8 @@ function tileTemplate(rec, lang, groundBeds) {
   const potIdx = rec.pot ? String(rec.key).split('#')[1] : '';
   const dry = rec.pot && potMaterial(rec.pot.material).dry >= FAST_DRYING;
   const size = rec.pot ? '' : `${Math.round(rec.w)}×${Math.round(rec.l)} cm · `;
-  return html`<button type="button" class="area-tile ${over ? 'over' : ''}" data-area=${key} data-pot=${potIdx}
-      data-key=${rec.key}>
+  return html`<button type="button" class="area-tile ${over ? 'over' : ''}" data-action="showBedInfo"
+      data-area=${key} data-pot=${potIdx} data-key=${rec.key}>
     <span class="tile-head"><span class="tile-icon">${icon}</span> <b class="tile-name">${areaLabel(rec, lang, groundBeds)}</b>
       ${rec.manual ? html`<span class="tile-tag">✏️ ${SUMMARY_TEXT.t('manual', lang)}</span>` : nothing}</span>
     <span class="tile-size">${size}${fmt(area, 2)} m²${dry ? ` · ${formatMessage(AREAS_MESSAGES, lang, 'dry_hint')}` : ''}</span>
@@ -77,6 +69,15 @@ function tileTemplate(rec, lang, groundBeds) {
     </span>
     ${over ? html`<span class="tile-over">⚠️ ${SUMMARY_TEXT.t('over', lang)}</span>` : nothing}
   </button>`;
+}
+
+// The placed-crop strip above the plan; nothing when nothing is placed.
+export function cropSummaryTemplate(layout, lang = currentLang()) {
+  const rows = cropSummaryRows(layout, (c) => cropNameRaw(c, lang), lang);
+  if (!rows.length) return nothing;
+  return html`<div class="crop-summary">🌱 ${SUMMARY_TEXT.t('placed', lang)}:
+    ${rows.map((r) => html`<span class="crop-chip" title="${r.count}× ${r.name}" data-crop-id=${r.id} data-count=${r.count}>${cropSvgTemplate(r.crop, 20)} <b>${r.count}×</b> ${r.name}</span>`)}
+  </div>`;
 }
 
 export function layoutSummaryTemplate(plan, lang = currentLang()) {
@@ -106,7 +107,7 @@ export function layoutSummaryTemplate(plan, lang = currentLang()) {
     <div class="plan-summary">
       <p class="plan-figures">🌱 <b>${plants}</b> ${t('plants')} · <b>${kinds}</b> ${t('kinds')} · <b>${all.length}</b> ${t('areas')}
         · ${t('used')} <b>${fmt(used)}</b> / ${fmt(area)} m²</p>
-      ${cropSummaryTemplate(layout, ctx(lang))}
+      ${cropSummaryTemplate(layout, lang)}
       ${layout.groundNote ? html`<p class="plan-note ${layout.groundNote.startsWith('⚠️') ? 'warn' : ''}">${layout.groundNote}</p>` : nothing}
       <p class="hint">${t('open')}</p>
       <div class="area-tiles">${shown.map((r) => tileTemplate(r, lang, groundBeds))}</div>
@@ -114,33 +115,13 @@ export function layoutSummaryTemplate(plan, lang = currentLang()) {
     </div>`;
 }
 
-let bound = false;
-
-function bindTiles(host) {
-  if (bound) return;
-  bound = true;
-  host.addEventListener('click', (e) => {
-    const tile = e.target instanceof Element ? e.target.closest('.area-tile') : null;
-    if (tile) openAreaDialog(tile.dataset.area, tile.dataset.pot);
-  });
-}
-
 export function renderLayoutSummary(plan) {
   const host = out();
   if (!host) return;
-  bindTiles(host);
   render(layoutSummaryTemplate(plan), host);
 }
 
 export function clearLayout() {
   const host = out();
   if (host) render(nothing, host);
-}
-
-// ---------------------------------------------------------------- the area dialog
-
-/** Opens the area dialog of one area (a pot group at pot `pot`); see areas/dialog-view.js. */
-export function openAreaDialog(key, pot) {
-  if (!key) return false;
-  return showBedInfo(pot !== undefined && pot !== '' ? `${key}#${Number(pot) || 0}` : key);
 }

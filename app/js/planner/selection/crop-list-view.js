@@ -14,14 +14,14 @@
 // crop record and language. The markup is a plain list (li.crop-item, input.crop-tick,
 // input.crop-qty), easy to replace by the visual library's cards.
 
-import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
-import { repeat } from '../../vendor/lit-html/directives/repeat.js';
-import { guard } from '../../vendor/lit-html/directives/guard.js';
-import { currentLang } from '../core/lang.js';
-import { registerMessages } from '../core/i18n.js';
-import { CROPS, cropNameRaw, cropColor, catalogueVersion, filterCrops } from './index.js';
-import { cropSvgTemplate } from './crop-art-view.js';
-import { fieldValue } from '../core/field-view.js';
+import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
+import { guard } from '../../../vendor/lit-html/directives/guard.js';
+import { currentLang } from '../../core/lang.js';
+import { registerMessages } from '../../core/i18n.js';
+import { CROPS, cropNameRaw, cropColor, catalogueVersion, filterCrops } from '../../catalogue/index.js';
+import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
+import { fieldValue } from '../../core/field-view.js';
 
 export const LIST_TEXT = registerMessages('cropList', {
   si: { qty: 'Število sadik (0 = samodejno)', none: 'Ni rastline s tem imenom.', selected: 'izbranih' },
