@@ -138,10 +138,11 @@ function runBasePreview() {
 }
 
 // Planner cycle: any area suffices (crops not required), so the beds are
-// redrawn while the user is still describing them.
+// redrawn while the user is still describing them. With no area left it still
+// runs while a plan is shown, so that removed areas leave the drawing.
 function runPlannerPreview() {
   const inp = readSafely('avRefreshPlannerPreview');
-  if (!inp || !planner.hasPreviewArea(inp)) return false;
+  if (!inp || (!planner.hasPreviewArea(inp) && !lastPlan)) return false;
   try {
     if (!computeAndDraw(inp)) return false;
   } catch (err) {
@@ -186,8 +187,9 @@ export function commitChange({ preview = true, immediate = false } = {}) {
 }
 
 // Explicit generation with messages; switches to the planting tab and brings
-// the output column into view.
-export function generatePlan() {
+// the output column into view. `scroll: false` leaves the page where it is (the
+// plan computed at start-up: only the user's own request moves the page).
+export function generatePlan({ scroll = true } = {}) {
   const inp = readSafely('generatePlan');
   if (!inp) return false;
   if (!planner.hasCrops(inp)) {
@@ -207,7 +209,7 @@ export function generatePlan() {
   }
   switchTab('layout');
   saveState();
-  document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+  if (scroll) document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
   return true;
 }
 

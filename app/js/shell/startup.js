@@ -94,7 +94,7 @@ export function start({ catalogue = [], features = [] } = {}) {
   bindPreview();
   switchTab('layout');
 
-  if (run('start plan', () => planReady())) generatePlan();
+  if (run('start plan', () => planReady())) generatePlan({ scroll: false });
   document.documentElement.dataset.ready = '1';
   performance.mark?.('brinel:ready');
 }

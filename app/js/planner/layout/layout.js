@@ -34,6 +34,7 @@ export {
   addPlants,
   removePlants,
   av1103Place,
+  plantedTotals,
   MAX_RECONCILE_PLANTS,
 } from './reconcile.js';
 
@@ -770,6 +771,8 @@ export function planPrecondition(inp, options = {}) {
  *            typing preview passes false and nothing is reconciled
  *   selected the crop selection (id → wanted count)
  *   qtySeen  the quantities the reconciliation last saw, or null before the first run
+ *   plantEdit, plantedBefore   whether the change edited plants, and the planted totals
+ *            of the plan before it (see reconcileQuantities)
  *   cropName (crop, lang) → display name for the messages
  *
  * Returns {layout, reconciliation, qtySeen}: keep qtySeen for the next call. With commit

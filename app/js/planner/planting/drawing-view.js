@@ -3,11 +3,12 @@
 // Top to bottom: the five figures, the placed crops as chips (a chip can be
 // dragged onto an area, or clicked to paint with it), the move hint with
 // "↺ Ponastavi razpored" and the zoom row, the workspace toolbar (planting/workspace-view.js),
-// the status section, the ground-division note, the conflicts section, then the
-// drawings: the ground garden with its beds to scale, every other container in
-// plan order, and the pots in their shapes. Every plant is drawn at its position
-// (placement.plantCells) as a marker image of its crop (disc and drawing) made once
-// per crop and shared by its plants, so a plant costs two elements.
+// the status section, the ground-division note, the wanted plants that found no room,
+// the conflicts section, then the drawings: the ground garden with its beds to
+// scale, every other container in plan order, and the pots in their shapes. Every
+// plant is drawn at its position (placement.plantCells) as a marker image of its crop
+// (disc and drawing) made once per crop and shared by its plants, so a plant costs
+// two elements.
 //
 // Every area is an SVG group .pv-area carrying its container key, render index and
 // drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
@@ -35,7 +36,7 @@ import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
 import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { cropSummaryRows } from '../layout/summary.js';
+import { cropSummaryRows, plantShortfall } from '../layout/summary.js';
 import { shapeName, matName, potMaterial, FAST_DRYING } from '../areas/model.js';
 import { formatMessage } from '../common.js';
 import { LAYOUT_MESSAGES } from '../layout/messages.js';
@@ -536,6 +537,15 @@ function noteTemplate(v) {
   return html`<p class="pv-note ${String(note).includes('⚠️') ? 'warn' : ''}">${text}</p>`;
 }
 
+// Wanted plants that found no room: the wish stays, the plan says what is missing.
+function shortfallTemplate(v) {
+  const rows = plantShortfall(v.plan.layout, v.plan.inp);
+  if (!rows.length) return nothing;
+  return rows.map((r) => html`<p class="pv-note warn" data-short=${r.id}>⚠️ ${formatMessage(LAYOUT_MESSAGES, v.lang, 'noRoom', {
+    crop: cropNameRaw(r.crop, v.lang), n: r.n,
+  })}</p>`);
+}
+
 function defsTemplate() {
   return html`<svg class="pv-defs" width="0" height="0" aria-hidden="true" focusable="false"><defs>
     <linearGradient id="pv-soil-grad" x1="0" y1="0" x2="0" y2="1">
@@ -564,6 +574,7 @@ function panelTemplate(v) {
     ${v.workspace ? workspaceToolbarTemplate(lang) : nothing}
     ${runAll(sections, 'status', [v.plan, lang])}
     ${noteTemplate(v)}
+    ${shortfallTemplate(v)}
     ${runAll(sections, 'conflicts', [v.plan, lang])}
     ${stage}
   </div>`;
