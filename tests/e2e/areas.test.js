@@ -149,6 +149,47 @@ test('a mixed garden of raised beds and pots gets the counts the plan computatio
   await ctx.assertClean(page);
 });
 
+test('areas added before any crop are drawn at once, and removed ones leave the drawing', async () => {
+  const page = await open();
+  const keys = () => page.$$eval('#layoutOut .pv-area', (els) => els.map((e) => e.dataset.key));
+  await page.click('[data-action="addBed"]');
+  await page.waitForSelector('#layoutOut .pv-area[data-key="bed0"]');
+  await page.click('[data-action="addPot"]');
+  await page.waitForSelector('#layoutOut .pv-area[data-key="pot0#0"]');
+  assert.deepEqual(await planCounts(page), { bed0: {}, 'pot0#0': {} });
+  await page.click(`${shownBed} [data-action="removeBed"]`);
+  await page.waitForFunction(() => !document.querySelector('#layoutOut .pv-area[data-key="bed0"]'));
+  assert.deepEqual(await keys(), ['pot0#0']);
+  await page.click(`${shownPot} [data-action="removePot"]`);
+  await page.waitForFunction(() => !document.querySelector('#layoutOut .pv-area'));
+  const doc = await storedDoc(page);
+  assert.deepEqual([doc.beds, doc.pots, doc.crops], [[], [], {}]);
+  await ctx.assertClean(page);
+});
+
+test('a narrower plot keeps the wanted count and says what found no room; widening it places them all again', async () => {
+  // tomato 45 × 80 cm = 0.36 m²: the 4 × 5 m plot holds the 10 wanted, 0.5 × 5 m only floor(2.5 / 0.36) = 6
+  const page = await open({ [LS_KEY]: { groundW: '4', groundL: '5', groundMode: 'none', crops: { paradiznik: 10 } } });
+  const short = '#layoutOut .pv-note[data-short="paradiznik"]';
+  const message = 'Paradižnik: 4 sadik ni bilo mogoče razporediti — v gredah in loncih ni dovolj prostora.';
+  assert.deepEqual(await planCounts(page), { ground1: { paradiznik: 10 } });
+  await showSetup(page);
+  await page.fill('#groundW', '0.5');
+  await page.press('#groundW', 'Tab');
+  await page.waitForFunction((text) => [...document.querySelectorAll('#toastHost .toast')].some((t) => t.textContent === text), message);
+  assert.deepEqual(await planCounts(page), { ground1: { paradiznik: 6 } });
+  assert.equal(await page.textContent(short), `⚠️ ${message}`);
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 10 });
+  assert.equal(await page.inputValue('#cropList [data-crop="paradiznik"] .crop-qty'), '10');
+
+  await page.fill('#groundW', '4');
+  await page.press('#groundW', 'Tab');
+  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-area[data-key="ground1"] .pv-plant').length === 10);
+  assert.equal(await page.locator(short).count(), 0);
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 10 });
+  await ctx.assertClean(page);
+});
+
 test('removing a bed or pot group keeps every record with its own area across a reload', async () => {
   const page = await open({
     [LS_KEY]: {

@@ -19,9 +19,7 @@ import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
 import { planComputed } from './hooks.js';
 import { showToast } from './toast.js';
 import { reportError } from './errors.js';
-import {
-  inputsFromFields, hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea,
-} from './inputs.js';
+import { hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea } from './inputs.js';
 
 export const BASE_PREVIEW_MS = 350;
 export const PLANNER_PREVIEW_MS = 90;
@@ -33,7 +31,7 @@ export const MSG_NEED_AREA = 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali
 const zoneLink = () => ({ designToPlanner: readField('designToPlanner'), designZones: readField('designZones') });
 
 const planner = {
-  readInputs: () => inputsFromFields(readField),
+  readInputs: () => null,
   hasCrops: defaultHasCrops,
   hasArea: (inp) => hasPlanArea(inp, zoneLink()),
   hasPreviewArea: (inp) => defaultHasPreviewArea(inp, zoneLink()),

@@ -19,7 +19,7 @@ import { registerPlanner, avRefreshPlannerPreview } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
 import { languageApplied, planCleared } from '../core/hooks.js';
 import { readField } from '../core/document.js';
-import { suppressUpdates, setLastPlan, lastPlan } from '../core/state.js';
+import { suppressUpdates, setLastPlan } from '../core/state.js';
 import { showToast } from '../core/toast.js';
 import { currentLang } from '../core/lang.js';
 import { reportError } from '../core/errors.js';
@@ -65,6 +65,11 @@ export function plannerReadInputs() {
   return currentInputs();
 }
 
+// Plants per crop in the last plan computed for a committed change (or the first plan):
+// what "before the change" means for the next committed one. Typing previews do not
+// count, or a plot narrowed while typing would already be the state before the change.
+let plantedBaseline = null;
+
 /** The plan record of an input record (see the header for reconciliation). */
 export function plannerBuildLayout(inp) {
   const { commit: committed, afterEdit, plantEdit } = takeCommit();
@@ -81,12 +86,13 @@ export function plannerBuildLayout(inp) {
     lang,
     commit: committed,
     plantEdit,
-    plantedBefore: committed && lastPlan?.layout ? plantedTotals(lastPlan.layout) : null,
+    plantedBefore: committed ? plantedBaseline : null,
     selected: getSelected(),
     qtySeen: getQtySeen(),
     cropName: (c, l) => cropNameRaw(c, l),
   });
   setQtySeen(res.qtySeen);
+  if (committed || !plantedBaseline) plantedBaseline = plantedTotals(res.layout);
   const rec = res.reconciliation;
   if (rec && (rec.changed || rec.selectionChanged)) {
     setPlacementMaps(rec);
@@ -170,6 +176,7 @@ export const plannerFeature = {
     if (host) card = mountAreasCard(host);
     plannerChanged.add(() => card?.update());
     planCleared.add(() => {
+      plantedBaseline = null;
       setLastPlan(null);
       clearLayout();
     });

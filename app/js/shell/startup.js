@@ -23,7 +23,6 @@ import { applyLang, setLang } from '../core/i18n-page.js';
 import {
   refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
 } from '../core/shell.js';
-import { registerInterimFields, bindInterimFields } from './interim-fields.js';
 import './messages.js';
 
 function run(where, fn) {
@@ -76,7 +75,6 @@ export function start({ catalogue = [], features = [] } = {}) {
 
   for (const step of catalogue) run('catalogue', step);
 
-  registerInterimFields();
   for (const f of features) if (f.register) run(`${f.name}:register`, () => f.register());
 
   beginRestore();
@@ -90,7 +88,6 @@ export function start({ catalogue = [], features = [] } = {}) {
 
   for (const f of features) if (f.start) run(`${f.name}:start`, () => f.start());
 
-  bindInterimFields();
   bindPreview();
   switchTab('layout');
 

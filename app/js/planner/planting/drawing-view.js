@@ -4,11 +4,11 @@
 // dragged onto an area, or clicked to paint with it), the move hint with
 // "↺ Ponastavi razpored" and the zoom row, the workspace toolbar (planting/workspace-view.js),
 // the status section, the ground-division note, the wanted plants that found no room,
-// the conflicts section, then the drawings: the ground garden with its beds to
-// scale, every other container in plan order, and the pots in their shapes. Every
-// plant is drawn at its position (placement.plantCells) as a marker image of its crop
-// (disc and drawing) made once per crop and shared by its plants, so a plant costs
-// two elements.
+// the conflicts section, the workspace label, then the drawings: the ground garden
+// with its beds to scale, every other container in plan order, and the pots in their
+// shapes. Every plant is drawn at its position (placement.plantCells) as a marker
+// image of its crop (disc and drawing) made once per crop and shared by its plants,
+// so a plant costs two elements.
 //
 // Every area is an SVG group .pv-area carrying its container key, render index and
 // drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
@@ -48,8 +48,8 @@ import {
   areaText, oneDecimal, areaPlants,
 } from './geometry.js';
 import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
-import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './state.js';
-import { workspaceToolbarTemplate } from './workspace-view.js';
+import { getLayoutZoom, brushSettings, isSingleDelete, getPlannerBrush } from './state.js';
+import { workspaceToolbarTemplate, workspaceLabelTemplate } from './workspace-view.js';
 import { PLANTING_TEXT } from './messages.js';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
@@ -230,7 +230,7 @@ function areaModel(entry, v, st, drawPlants = true) {
 function buildView(plan, workspace) {
   const lang = currentLang();
   const st = getPlacement();
-  const brush = brushSpec();
+  const brush = brushSettings();
   const env = { ...plannerEnv(lang), brush };
   const crops = env.crops;
   const addCrop = (id) => {
@@ -505,9 +505,9 @@ function paletteTemplate(v) {
   if (!rows.length) return nothing;
   const brush = getPlannerBrush();
   return html`<div class="pv-palette">
-    <span class="pv-palette-label">🌱 ${t('placed_label', v.lang)}:</span>
+    <span class="pv-palette-label" title=${t('place_palette', v.lang)}>🌱 ${t('placed_label', v.lang)}:</span>
     ${rows.map((r) => html`<button type="button" class="pv-chip crop-chip ${brush.mode === 'plant' && brush.cropId === r.id ? 'on' : ''}"
-      data-palette=${r.id} data-crop-id=${r.id} data-count=${r.count} title=${t('place_palette', v.lang)}>${cropSvgTemplate(r.crop, 20)}
+      data-palette=${r.id} data-crop-id=${r.id} data-count=${r.count} title=${`${r.count}× ${r.name}`}>${cropSvgTemplate(r.crop, 20)}
       <b>${r.count}×</b> ${r.name}</button>`)}
   </div>`;
 }
@@ -576,6 +576,7 @@ function panelTemplate(v) {
     ${noteTemplate(v)}
     ${shortfallTemplate(v)}
     ${runAll(sections, 'conflicts', [v.plan, lang])}
+    ${v.workspace ? workspaceLabelTemplate(lang) : nothing}
     ${stage}
   </div>`;
 }
