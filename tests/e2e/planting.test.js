@@ -163,6 +163,21 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
   await ctx.assertClean(page);
 });
 
+test('deleting a plant lowers its wanted count and says so; the crop list follows', async () => {
+  const tomatoes = [0.25, 0.5, 0.75].map((fx) => ({ id: 'paradiznik', fx, fy: 0.5 }));
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { paradiznik: 3 }, placed: { bed0: tomatoes } },
+  });
+  await page.click('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]');
+  await page.locator(area('bed0')).scrollIntoViewIfNeeded();
+  await page.click(`${area('bed0')} .pv-plant:nth-child(2) .pv-mark`);
+  await page.waitForFunction(() => [...document.querySelectorAll('#toastHost .toast')].some((t) => t.textContent === 'Paradižnik: želeno število je zdaj 2.'));
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 2 });
+  assert.equal(await page.inputValue('#cropList [data-crop="paradiznik"] .crop-qty'), '2');
+  assert.deepEqual(await plantsIn(page, 'bed0'), ['paradiznik', 'paradiznik']);
+  await ctx.assertClean(page);
+});
+
 test('zoom stays between 60 % and 260 %, scales the drawings and is stored', async () => {
   const page = await open({ [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { solata: 0 } } });
   const width = () => page.$eval('[data-card="bed0"] svg', (s) => Number(s.getAttribute('width')));
