@@ -163,6 +163,7 @@ test('areas added before any crop are drawn at once, and removed ones leave the 
   assert.deepEqual(await keys(), ['pot0#0']);
   await page.click(`${shownPot} [data-action="removePot"]`);
   await page.waitForFunction(() => !document.querySelector('#layoutOut .pv-area'));
+  assert.equal(await page.isVisible('#panel-layout .empty'), true, 'with no area left the panel shows its empty text');
   const doc = await storedDoc(page);
   assert.deepEqual([doc.beds, doc.pots, doc.crops], [[], [], {}]);
   await ctx.assertClean(page);

@@ -9,13 +9,9 @@ import { withBrowser } from './fixture.js';
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
 
-// Ready, and the smooth scroll to the output column that start-up may begin is over.
+// Start-up is over (it leaves the page where it is).
 async function ready(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
-  await page.waitForFunction(() => new Promise((done) => {
-    const y = window.scrollY;
-    setTimeout(() => done(window.scrollY === y), 120);
-  }));
 }
 
 async function open(storage) {

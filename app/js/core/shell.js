@@ -55,6 +55,11 @@ export function planReady(inp = readInputs()) {
   return !!inp && planner.hasCrops(inp) && planner.hasArea(inp);
 }
 
+// An area of any kind exists: the planner preview would compute.
+export function previewReady(inp = readInputs()) {
+  return !!inp && planner.hasPreviewArea(inp);
+}
+
 export const OUTPUT_ORDER = Object.freeze(['calendar', 'water', 'fert', 'care', 'qty', 'diary', 'today']);
 const outputs = new Map(OUTPUT_ORDER.map((s) => [s, []]));
 
@@ -136,11 +141,10 @@ function runBasePreview() {
 }
 
 // Planner cycle: any area suffices (crops not required), so the beds are
-// redrawn while the user is still describing them. With no area left it still
-// runs while a plan is shown, so that removed areas leave the drawing.
+// redrawn while the user is still describing them.
 function runPlannerPreview() {
   const inp = readSafely('avRefreshPlannerPreview');
-  if (!inp || (!planner.hasPreviewArea(inp) && !lastPlan)) return false;
+  if (!inp || !planner.hasPreviewArea(inp)) return false;
   try {
     if (!computeAndDraw(inp)) return false;
   } catch (err) {

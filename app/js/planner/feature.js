@@ -13,13 +13,14 @@
 //
 // Adding or removing an area is a click, not an input event of the column, so its
 // action schedules the planner preview itself: empty areas are drawn at once, before
-// any crop is chosen.
+// any crop is chosen. Removing the last area clears the plan (planCleared): nothing is
+// left to draw, and the drawing must not keep the removed areas.
 
-import { registerPlanner, avRefreshPlannerPreview } from '../core/shell.js';
+import { registerPlanner, avRefreshPlannerPreview, previewReady } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
 import { languageApplied, planCleared } from '../core/hooks.js';
 import { readField } from '../core/document.js';
-import { suppressUpdates, setLastPlan } from '../core/state.js';
+import { suppressUpdates, setLastPlan, lastPlan } from '../core/state.js';
 import { showToast } from '../core/toast.js';
 import { currentLang } from '../core/lang.js';
 import { reportError } from '../core/errors.js';
@@ -109,10 +110,11 @@ function keyOf(el) {
 }
 
 // An area added or removed: committed, and the planner preview draws it even before
-// any crop is chosen.
+// any crop is chosen; without any area left the plan is cleared.
 function commitAreas() {
   commit();
-  avRefreshPlannerPreview();
+  if (previewReady()) avRefreshPlannerPreview();
+  else if (lastPlan) planCleared.run();
 }
 
 function registerActions() {
