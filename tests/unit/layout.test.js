@@ -4,11 +4,9 @@ import assert from 'node:assert/strict';
 import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas/model.js';
 import {
   buildLayout,
-  hasPlanArea,
   isPlannerDesignZone,
   layoutSignature,
   pa,
-  planPrecondition,
   zoneArea,
 } from '../../app/js/planner/layout/layout.js';
 import { plantShortfall } from '../../app/js/planner/layout/summary.js';
@@ -241,14 +239,6 @@ test('layoutSignature is type:count per container and ignores positions and pots
   assert.equal(a, b, 'moving a plant keeps the signature');
   assert.equal(layoutSignature(buildLayout(inp, CROPS, { placed: { bed0: [{ id: 'solata', fx: 0.5, fy: 0.5 }] } })), 'Vrt na zemlji:32|Visoka greda 1:1');
   assert.equal(layoutSignature(null), '');
-});
-
-test('plan preconditions', () => {
-  const empty = readInputs(createAreaModel(), CROPS, { solata: 0 });
-  assert.equal(planPrecondition(readInputs(createAreaModel(), CROPS, {}), { lang: 'si' }).text, 'Izberi vsaj eno rastlino.');
-  assert.equal(planPrecondition(empty, { lang: 'si' }).key, 'need_area');
-  assert.equal(hasPlanArea(empty, { designToPlanner: true, designZones: [{ type: 'veg' }] }), true);
-  assert.equal(planPrecondition(groundInput(1, 1, { solata: 0 })), null);
 });
 
 test('bad input never throws', () => {

@@ -742,26 +742,6 @@ export function layoutSignature(layout) {
     .join('|');
 }
 
-/** Whether the input describes at least one growing area (ground, bed item, pot group or feeding zone). */
-export function hasPlanArea(inp, options = {}) {
-  const input = inp && typeof inp === 'object' ? inp : {};
-  if (parseDecimal(input.ground?.area) > 0) return true;
-  if (Array.isArray(input.beds) && input.beds.length > 0) return true;
-  if (Array.isArray(input.pots) && input.pots.length > 0) return true;
-  return !!options?.designToPlanner && Array.isArray(options.designZones) && options.designZones.some(isPlannerDesignZone);
-}
-
-/**
- * Preconditions of the explicit plan generation: null when a plan can be made, else
- * {key, text} of the message to show (no crop, or no area).
- */
-export function planPrecondition(inp, options = {}) {
-  const lang = langOf(options);
-  if (!Array.isArray(inp?.crops) || inp.crops.length === 0) return { key: 'need_crop', text: t(lang, 'need_crop') };
-  if (!hasPlanArea(inp, options)) return { key: 'need_area', text: t(lang, 'need_area') };
-  return null;
-}
-
 /**
  * Computes the plan and, for a committed change only, reconciles the wanted quantities
  * with it.
