@@ -1,12 +1,9 @@
 // The garden-areas card: the ground summary line, pot captions, a mixed garden's plan,
-// records following their bed when another is removed, and absurd input.
+// areas drawn before any crop, a narrower plot that keeps the wanted count, records
+// following their bed when another is removed, and absurd input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser } from './fixture.js';
-import { CROPS } from '../../app/js/catalogue/index.js';
-import { createAreaModel, addBed, addPot, readInputs } from '../../app/js/planner/areas/model.js';
-import { buildLayout } from '../../app/js/planner/layout/layout.js';
-import * as placement from '../../app/js/planner/placement/arrangement.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -113,7 +110,7 @@ test('pot captions, defaults and names per shape and material', async () => {
   await ctx.assertClean(page);
 });
 
-test('a mixed garden of raised beds and pots gets the counts the plan computation gives, also after a reload', async () => {
+test('a mixed garden of raised beds and pots gets the counts worked out by hand, also after a reload', async () => {
   const page = await open();
   await page.click('[data-action="addBed"]');
   await page.click('[data-action="addBed"]');
@@ -125,20 +122,24 @@ test('a mixed garden of raised beds and pots gets the counts the plan computatio
   for (const id of ['paradiznik', 'solata', 'bazilika', 'korenje']) await page.click(`#cropList [data-crop="${id}"] .crop-tick`);
   await page.fill('#cropList [data-crop="korenje"] .crop-qty', '30');
   await page.press('#cropList [data-crop="korenje"] .crop-qty', 'Tab');
-  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-area').length === 5);
-  await page.waitForTimeout(400); // past the base preview
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('vrtniPlaner_v1')).crops.korenje === 30
+    && document.querySelectorAll('#layoutOut .pv-area[data-key="bed0"] .pv-plant[data-crop-id="korenje"]').length === 30);
 
-  let m = createAreaModel();
-  m = addBed(m).model;
-  m = addBed(m, 100, 100, 20).model;
-  m = addPot(m, 'round', {}, 2).model;
-  m = addPot(m, 'rect', {}, 1).model;
-  const layout = buildLayout(readInputs(m, CROPS, { paradiznik: 0, solata: 0, bazilika: 0, korenje: 30 }), CROPS, { placement });
-  const want = {};
-  for (const c of layout.containers) want[c.key] = Object.fromEntries(c.assign.map((a) => [a.crop.id, a.count]));
-  for (const p of layout.potAssign) want[p.key] = Object.fromEntries(p.crops.map((a) => [a.crop.id, a.count]));
-  assert.deepEqual(Object.keys(want), ['bed0', 'bed1', 'pot0#0', 'pot0#1', 'pot1#0']);
-  assert.equal(Object.values(want).reduce((s, r) => s + (r.korenje || 0), 0), 30, 'the wanted carrots are all placed');
+  // Footprints (sp · rows): tomato 45 × 80 = 0.36 m² (depth 40), lettuce 25 × 25 = 0.0625 (20),
+  // basil 25 × 32 = 0.08 (20), carrot 4 × 22 = 0.0088 (30), 30 of them wanted.
+  // bed0 120 × 200 × 40, 2.4 m², all four fit, a share of 0.6 m² each: tomato floor(0.6 / 0.36) = 1
+  //   (free 2.04), lettuce 9 (free 1.4775), basil 7 (free 0.9175), carrots min(30, 104) = 30.
+  // bed1 100 × 100 × 20, 1 m², lettuce and basil (depth ≤ 25), 0.5 m² each: lettuce 8, basil
+  //   min(6, floor(0.5 / 0.08)) = 6.
+  // Pots 30 cm deep take lettuce and basil in turn (the carrots are all placed): round ⌀30
+  //   (0.0707 m²) #1 lettuce 1, #2 basil max(1, 0) = 1; rect 40 × 80 (0.32 m²) #3 lettuce 5.
+  const want = {
+    bed0: { paradiznik: 1, solata: 9, bazilika: 7, korenje: 30 },
+    bed1: { solata: 8, bazilika: 6 },
+    'pot0#0': { solata: 1 },
+    'pot0#1': { bazilika: 1 },
+    'pot1#0': { solata: 5 },
+  };
   assert.deepEqual(await planCounts(page), want);
 
   const doc = await storedDoc(page);
@@ -146,6 +147,48 @@ test('a mixed garden of raised beds and pots gets the counts the plan computatio
   assert.deepEqual(doc.pots.map((p) => [p.shape, p.c]), [['round', 2], ['rect', 1]]);
   await reload(page);
   assert.deepEqual(await planCounts(page), want);
+  await ctx.assertClean(page);
+});
+
+test('areas added before any crop are drawn at once, and removed ones leave the drawing', async () => {
+  const page = await open();
+  const keys = () => page.$$eval('#layoutOut .pv-area', (els) => els.map((e) => e.dataset.key));
+  await page.click('[data-action="addBed"]');
+  await page.waitForSelector('#layoutOut .pv-area[data-key="bed0"]');
+  await page.click('[data-action="addPot"]');
+  await page.waitForSelector('#layoutOut .pv-area[data-key="pot0#0"]');
+  assert.deepEqual(await planCounts(page), { bed0: {}, 'pot0#0': {} });
+  await page.click(`${shownBed} [data-action="removeBed"]`);
+  await page.waitForFunction(() => !document.querySelector('#layoutOut .pv-area[data-key="bed0"]'));
+  assert.deepEqual(await keys(), ['pot0#0']);
+  await page.click(`${shownPot} [data-action="removePot"]`);
+  await page.waitForFunction(() => !document.querySelector('#layoutOut .pv-area'));
+  assert.equal(await page.isVisible('#panel-layout .empty'), true, 'with no area left the panel shows its empty text');
+  const doc = await storedDoc(page);
+  assert.deepEqual([doc.beds, doc.pots, doc.crops], [[], [], {}]);
+  await ctx.assertClean(page);
+});
+
+test('a narrower plot keeps the wanted count and says what found no room; widening it places them all again', async () => {
+  // tomato 45 × 80 cm = 0.36 m²: the 4 × 5 m plot holds the 10 wanted, 0.5 × 5 m only floor(2.5 / 0.36) = 6
+  const page = await open({ [LS_KEY]: { groundW: '4', groundL: '5', groundMode: 'none', crops: { paradiznik: 10 } } });
+  const short = '#layoutOut .pv-note[data-short="paradiznik"]';
+  const message = 'Paradižnik: 4 sadik ni bilo mogoče razporediti — v gredah in loncih ni dovolj prostora.';
+  assert.deepEqual(await planCounts(page), { ground1: { paradiznik: 10 } });
+  await showSetup(page);
+  await page.fill('#groundW', '0.5');
+  await page.press('#groundW', 'Tab');
+  await page.waitForFunction((text) => [...document.querySelectorAll('#toastHost .toast')].some((t) => t.textContent === text), message);
+  assert.deepEqual(await planCounts(page), { ground1: { paradiznik: 6 } });
+  assert.equal(await page.textContent(short), `⚠️ ${message}`);
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 10 });
+  assert.equal(await page.inputValue('#cropList [data-crop="paradiznik"] .crop-qty'), '10');
+
+  await page.fill('#groundW', '4');
+  await page.press('#groundW', 'Tab');
+  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-area[data-key="ground1"] .pv-plant').length === 10);
+  assert.equal(await page.locator(short).count(), 0);
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 10 });
   await ctx.assertClean(page);
 });
 

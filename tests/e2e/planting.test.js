@@ -9,13 +9,9 @@ import { withBrowser } from './fixture.js';
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
 
-// Ready, and the smooth scroll to the output column that start-up may begin is over.
+// Start-up is over (it leaves the page where it is).
 async function ready(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
-  await page.waitForFunction(() => new Promise((done) => {
-    const y = window.scrollY;
-    setTimeout(() => done(window.scrollY === y), 120);
-  }));
 }
 
 async function open(storage) {
@@ -163,6 +159,21 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
   await ctx.assertClean(page);
 });
 
+test('deleting a plant lowers its wanted count and says so; the crop list follows', async () => {
+  const tomatoes = [0.25, 0.5, 0.75].map((fx) => ({ id: 'paradiznik', fx, fy: 0.5 }));
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { paradiznik: 3 }, placed: { bed0: tomatoes } },
+  });
+  await page.click('#avPlannerToolbar [data-action="av187ToggleSingleDelete"]');
+  await page.locator(area('bed0')).scrollIntoViewIfNeeded();
+  await page.click(`${area('bed0')} .pv-plant:nth-child(2) .pv-mark`);
+  await page.waitForFunction(() => [...document.querySelectorAll('#toastHost .toast')].some((t) => t.textContent === 'Paradižnik: želeno število je zdaj 2.'));
+  assert.deepEqual((await storedDoc(page)).crops, { paradiznik: 2 });
+  assert.equal(await page.inputValue('#cropList [data-crop="paradiznik"] .crop-qty'), '2');
+  assert.deepEqual(await plantsIn(page, 'bed0'), ['paradiznik', 'paradiznik']);
+  await ctx.assertClean(page);
+});
+
 test('zoom stays between 60 % and 260 %, scales the drawings and is stored', async () => {
   const page = await open({ [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { solata: 0 } } });
   const width = () => page.$eval('[data-card="bed0"] svg', (s) => Number(s.getAttribute('width')));
@@ -237,6 +248,26 @@ test('the workspace form: the input column moves into the drawer, the setup togg
   await ctx.assertClean(page);
 });
 
+test('the workspace label, and the crop chips of the plan and of the picker with their counts', async () => {
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40, content: { paradiznik: 6 } }], crops: { paradiznik: 6, solata: 0 } },
+  });
+  const chips = () => page.$$eval('#avPlantPicker .av-pick-chip', (els) => els.map((e) => [e.dataset.pick, e.title, e.querySelector('span').textContent]));
+  assert.equal(await page.textContent('#layoutOut .av-ws-label'), '🌿 Delovni pogled Izberi »Dodaj«, nato rastlino in povleci po mreži.');
+  assert.deepEqual(await page.$$eval('#layoutOut .pv-chip', (els) => els.map((e) => [e.dataset.palette, e.title])), [['paradiznik', '6× Paradižnik']]);
+  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  assert.deepEqual(await chips(), [['paradiznik', '6× Paradižnik', '6× Paradižnik'], ['solata', 'Solata', 'Solata']]);
+  await page.keyboard.press('Escape');
+
+  await page.click('#langSwitch [data-l="en"]');
+  assert.equal(await page.textContent('#layoutOut .av-ws-label'), '🌿 Workspace Choose “Add”, then choose a plant and drag across the grid.');
+  assert.equal(await page.textContent('#avPlannerToolbar [data-action="avOpenSettings"]'), '⚙️ Configuration mode');
+  assert.equal(await page.getAttribute('#layoutOut .pv-chip[data-palette="paradiznik"]', 'title'), '6× Tomato');
+  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  assert.deepEqual(await chips(), [['paradiznik', '6× Tomato', '6× Tomato'], ['solata', 'Lettuce', 'Lettuce']]);
+  await ctx.assertClean(page);
+});
+
 test('crop names and area labels from stored data are shown as text in titles, chips, the picker and the area dialog', async () => {
   const evil = '<img src=x onerror="window.__hit=1"><b>Zel</b>';
   const zone = '<svg onload="window.__hit=2"></svg>Cona';
@@ -254,7 +285,8 @@ test('crop names and area labels from stored data are shown as text in titles, c
   await page.hover(`${area('z1')} .pv-plant:first-child .pv-mark`);
   assert.equal(await page.textContent('#pvTip'), evil, 'the tooltip of a plant');
   await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
-  assert.equal(await page.textContent('#avPlantPicker [data-pick="custom_k1"] span'), evil);
+  assert.equal(await page.textContent('#avPlantPicker [data-pick="custom_k1"] span'), `16× ${evil}`);
+  assert.equal(await page.getAttribute('#avPlantPicker [data-pick="custom_k1"]', 'title'), `16× ${evil}`);
   await page.keyboard.press('Escape');
   await page.click('[data-card="z1"] [data-action="showBedInfo"]');
   assert.equal(await page.textContent('#bedModal .area-dialog-title'), `🗺️ ${zone} · 100×100 cm`);

@@ -252,3 +252,33 @@ test('export downloads the gathered document with its date', async () => {
   assert.match(doc.datum, /^\d{4}-\d\d-\d\d$/);
   await ctx.assertClean(page);
 });
+
+test('start-up leaves the page at its top; only the prepare button scrolls to the plan', async () => {
+  const page = await ctx.openPage(null, {
+    storage: { [LS_KEY]: { groundW: '3', groundL: '4', groundMode: 'none', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { solata: 0, paradiznik: 2 } } },
+  });
+  await page.setViewportSize({ width: 1024, height: 700 });
+  await page.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  assert.equal(await page.locator('#layoutOut .pv-area').count(), 2, 'the stored garden was planned at start');
+  // a smooth scroll begun at start-up would move the page within a few frames
+  const highest = await page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    let max = window.scrollY;
+    const step = () => {
+      max = Math.max(max, window.scrollY);
+      if (++frames < 30) requestAnimationFrame(step);
+      else done(max);
+    };
+    requestAnimationFrame(step);
+  }));
+  assert.equal(highest, 0);
+  const lang = await page.locator('#langSwitch').boundingBox();
+  assert.ok(lang.y >= 0 && lang.y + lang.height <= 700, 'the language switch is in view');
+
+  await page.click('#av11041SetupToggle'); // once a plan is drawn the input column is in the drawer
+  await page.click('#plannerActionButton');
+  await page.waitForFunction(() => Math.abs(document.querySelector('.output-col').getBoundingClientRect().top) < 2);
+  assert.ok(await page.evaluate(() => window.scrollY) > 0);
+  await ctx.assertClean(page);
+});

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 
 import {
   CROPS, assembleCatalogue, findCrop, STARTER_SET, normaliseQty, toggleCrop, setQty, clearCrops,
-  suggestCrops, normaliseSelection, pruneSelection, filterCrops, CATALOGUE_MESSAGES, catalogueMsg, cropHint,
+  suggestCrops, normaliseSelection, pruneSelection, filterCrops,
 } from '../../app/js/catalogue/index.js';
 import { SUPPORTED_UI_LANGUAGES } from '../../app/js/core/lang.js';
 
@@ -81,19 +81,3 @@ test('search matches the translated or the Slovenian name, ignoring case and acc
   assert.deepEqual(ids('zzz', 'en'), []);
 });
 
-test('card messages exist in every language', () => {
-  const keys = Object.keys(CATALOGUE_MESSAGES.si);
-  for (const lang of SUPPORTED_UI_LANGUAGES) {
-    assert.deepEqual(Object.keys(CATALOGUE_MESSAGES[lang]).sort(), [...keys].sort(), lang);
-    for (const k of keys) {
-      assert.ok(CATALOGUE_MESSAGES[lang][k].trim(), `${lang}.${k}`);
-      if (lang === 'mat' || lang === 'sq') assert.notEqual(CATALOGUE_MESSAGES[lang][k], CATALOGUE_MESSAGES.en[k], `${lang}.${k}`);
-    }
-  }
-  assert.equal(cropHint('si'), 'Kljukica = vključi rastlino. Številka = koliko sadik želiš (0 = samodejno zapolni prostor).');
-  assert.equal(cropHint('en'), 'Tick = include the plant. Number = how many seedlings you want (0 = auto-fill the space).');
-  assert.equal(catalogueMsg('suggest', 'en'), '✨ Suggest a starter set');
-  assert.equal(catalogueMsg('searchPlaceholder', 'si'), '🔍 Iskanje…');
-  assert.equal(catalogueMsg('suggest', 'de'), '✨ Predlagaj začetni set');
-  assert.equal(catalogueMsg('noSuchKey', 'en'), 'noSuchKey');
-});

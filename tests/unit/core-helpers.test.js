@@ -1,21 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  esc, localDateISO, parseLocalDate, isSafeImageDataUrl, normalizeHttpUrl,
+  localDateISO, parseLocalDate, isSafeImageDataUrl, normalizeHttpUrl,
 } from '../../app/js/core/helpers.js';
-
-test('esc escapes the five markup characters and treats null as empty', () => {
-  const cases = [
-    [`<img src=x onerror="a('b')">&`, '&lt;img src=x onerror=&quot;a(&#39;b&#39;)&quot;&gt;&amp;'],
-    ['&amp;', '&amp;amp;'],
-    [null, ''],
-    [undefined, ''],
-    [0, '0'],
-    [false, 'false'],
-    ['Špinača — ok', 'Špinača — ok'],
-  ];
-  for (const [input, want] of cases) assert.equal(esc(input), want, String(input));
-});
 
 test('local dates are written and read in local time', () => {
   assert.equal(localDateISO(new Date(2024, 0, 5, 23, 59)), '2024-01-05');

@@ -18,7 +18,7 @@ const JS = path.join(APP, 'js');
 
 // Modules that touch the page, the window or storage but draw nothing themselves.
 const PLATFORM = new Set([
-  'main.js', 'shell/startup.js', 'shell/interim-fields.js',
+  'main.js', 'shell/startup.js',
   'core/actions.js', 'core/bed-modal.js', 'core/document.js', 'core/download.js',
   'core/i18n-page.js', 'core/print.js', 'core/relabel.js', 'core/shell.js', 'core/store.js',
   'core/tabs.js', 'core/toast.js', 'core/toolbar.js', 'core/ui-language.js', 'core/version.js',

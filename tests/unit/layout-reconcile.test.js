@@ -13,12 +13,18 @@ import {
   removePlants,
 } from '../../app/js/planner/layout/layout.js';
 
+// Tomato and lettuce with the catalogue's spacings: 45 × 80 cm (0.36 m²), 25 × 25 cm (0.0625 m²).
 const CROPS = [
-  { id: 'paradiznik', n: 'Paradižnik', sp: 50, rows: 60, depth: 40 },
+  { id: 'paradiznik', n: 'Paradižnik', sp: 45, rows: 80, depth: 40 },
   { id: 'solata', n: 'Solata', sp: 25, rows: 25, depth: 20 },
   { id: 'globok', n: 'Globok', sp: 30, rows: 30, depth: 46 },
   { id: 'a15', n: 'A', sp: 20, rows: 20, depth: 15 },
 ];
+
+/** An input record with one undivided ground garden w × l metres. */
+function groundInput(w, l, selected) {
+  return readInputs(createAreaModel({ groundW: w, groundL: l }), CROPS, selected);
+}
 
 function bedsModel(beds) {
   let m = createAreaModel();
@@ -30,6 +36,8 @@ const total = (layout, id) =>
   [...layout.containers.flatMap((c) => c.assign), ...layout.potAssign.flatMap((p) => p.crops)]
     .filter((a) => a.crop.id === id)
     .reduce((s, a) => s + a.count, 0);
+
+const bedsModelInput = (beds, selected) => readInputs(bedsModel(beds), CROPS, selected);
 
 const texts = (rec) => rec.messages.map((m) => [m.tone, m.text]);
 
@@ -44,32 +52,32 @@ test('the first computation after start only records the quantities', () => {
 });
 
 test('raising a quantity adds plants where there is room and reports the shortfall', () => {
-  const inp = readInputs(bedsModel([[120, 120, 40], [100, 60, 40]]), CROPS, { paradiznik: 8 });
+  // bed0 135 × 160 cm: standard room 3 × 2 = 6 tomatoes, free 2.16 − 3 · 0.36 = 1.08 m² (3 more);
+  // bed1 100 × 60 cm, emptied: free 0.6 m² holds one, at the first cell of its 2 × 1 grid.
+  const inp = readInputs(bedsModel([[135, 160, 40], [100, 60, 40]]), CROPS, { paradiznik: 8 });
   const state = { manual: { bed0: { paradiznik: 3 } }, placed: { bed1: [] }, selected: { paradiznik: 8 } };
   const frozen = JSON.stringify(state);
   const r = computePlan(inp, CROPS, { ...state, commit: true, qtySeen: { paradiznik: 3 }, lang: 'en' });
   const rec = r.reconciliation;
   assert.deepEqual(texts(rec), [
-    ['ok', 'Added: 3× Paradižnik.'],
-    ['warn', 'Paradižnik: 2 plant(s) could not be placed — there is not enough room in the beds and pots.'],
+    ['ok', 'Added: 4× Paradižnik.'],
+    ['warn', 'Paradižnik: 1 plant(s) could not be placed — there is not enough room in the beds and pots.'],
   ]);
-  assert.deepEqual(rec.manual.bed0, { paradiznik: 4 }, 'manual counts grow up to their standard room');
+  assert.deepEqual(rec.manual.bed0, { paradiznik: 6 }, 'manual counts grow up to their standard room');
+  // visual radius 8.5 + 0.1 · √(45 · 80) = 14.5
   assert.deepEqual(
-    rec.placed.bed1.map((p) => [p.id, p.fx, p.fy, p.slot, Number(p.visualRadius.toFixed(2))]),
-    [
-      ['paradiznik', 0.25, 0.5, 'paradiznik@auto0', 13.98],
-      ['paradiznik', 0.75, 0.5, 'paradiznik@auto1', 13.98],
-    ],
+    rec.placed.bed1.map((p) => [p.id, p.fx, p.fy, p.slot, p.visualRadius]),
+    [['paradiznik', 0.25, 0.5, 'paradiznik@auto0', 14.5]],
   );
-  assert.deepEqual(rec.manual.bed1, { paradiznik: 2 }, 'counts of a freely placed area mirror its list');
-  assert.equal(total(r.layout, 'paradiznik'), 6, 'the plan is recomputed with the new contents');
+  assert.deepEqual(rec.manual.bed1, { paradiznik: 1 }, 'counts of a freely placed area mirror its list');
+  assert.equal(total(r.layout, 'paradiznik'), 7, 'the plan is recomputed with the new contents');
   assert.deepEqual(r.qtySeen, { paradiznik: 8 });
   assert.equal(JSON.stringify(state), frozen, 'the maps passed in are not changed');
 
   const si = computePlan(inp, CROPS, { ...state, commit: true, qtySeen: { paradiznik: 3 }, lang: 'si' });
   assert.deepEqual(texts(si.reconciliation), [
-    ['ok', 'Dodano: 3× Paradižnik.'],
-    ['warn', 'Paradižnik: 2 sadik ni bilo mogoče razporediti — v gredah in loncih ni dovolj prostora.'],
+    ['ok', 'Dodano: 4× Paradižnik.'],
+    ['warn', 'Paradižnik: 1 sadik ni bilo mogoče razporediti — v gredah in loncih ni dovolj prostora.'],
   ]);
 });
 
@@ -122,9 +130,9 @@ test('a crop ticked for automatic filling with no automatic area gets its fair s
     qtySeen: { paradiznik: 1 },
     lang: 'en',
   });
-  // Free area 3.7 m² shared by one rival crop: floor(3.7 / 0.0625) = 59 lettuces.
-  assert.deepEqual(texts(r.reconciliation), [['ok', 'Added: 59× Solata.']]);
-  assert.deepEqual(r.reconciliation.manual.bed0, { paradiznik: 1, solata: 59 });
+  // Free area 4 − 0.36 = 3.64 m² shared by one rival crop: floor(3.64 / 0.0625) = 58 lettuces.
+  assert.deepEqual(texts(r.reconciliation), [['ok', 'Added: 58× Solata.']]);
+  assert.deepEqual(r.reconciliation.manual.bed0, { paradiznik: 1, solata: 58 });
   assert.deepEqual(r.qtySeen, { paradiznik: 1, solata: 0 });
 
   const deep = computePlan(readInputs(model, CROPS, { paradiznik: 1, globok: 0 }), CROPS, {
@@ -139,20 +147,79 @@ test('a crop ticked for automatic filling with no automatic area gets its fair s
   assert.equal(deep.reconciliation.changed, false);
 });
 
-test('a plan edited elsewhere lowers the wanted count to what is planted', () => {
+test('wanted counts: resizing an area never lowers them, an edit of plants does and says so', () => {
+  const tomato = (q, extra = {}) => ({ paradiznik: q, ...extra });
+  const list = (n, id = 'paradiznik') => Array.from({ length: n }, (_, i) => ({ id, fx: (i + 0.5) / n, fy: 0.5 }));
+  const short = (n) => ['warn', `Paradižnik: ${n} plant(s) could not be placed — there is not enough room in the beds and pots.`];
+  // Each row is one committed computation: the input, the per-area maps, whether plants
+  // were edited and the planted totals before it; then the selection, the messages (en)
+  // and the tomatoes in the plan. The ground garden is 5 m long: 4 m wide holds all 10
+  // tomatoes (20 m²), 0.5 m wide holds floor(2.5 / 0.36) = 6.
+  const rows = [
+    ['plot narrowed from 4 m to 0.5 m', groundInput(0.5, 5, tomato(10)), {}, false, { paradiznik: 10 },
+      tomato(10), [short(4)], 6],
+    ['another commit at 0.5 m', groundInput(0.5, 5, tomato(10)), {}, false, { paradiznik: 6 },
+      tomato(10), [], 6],
+    ['plot widened back to 4 m', groundInput(4, 5, tomato(10)), {}, false, { paradiznik: 6 },
+      tomato(10), [], 10],
+    ['a bed with two of the three tomatoes removed', bedsModelInput([[100, 100, 40]], tomato(3)), { manual: { bed0: { paradiznik: 1 } } },
+      false, { paradiznik: 3 }, tomato(3), [short(2)], 1],
+    ['one of three tomatoes erased', bedsModelInput([[100, 100, 40]], tomato(3)), { placed: { bed0: list(2) } },
+      true, { paradiznik: 3 }, tomato(2), [['ok', 'Paradižnik: the wanted number is now 2.']], 2],
+    ['the area dialog sets 1 instead of 3', bedsModelInput([[100, 100, 40]], tomato(3)), { manual: { bed0: { paradiznik: 1 } } },
+      true, { paradiznik: 3 }, tomato(1), [['ok', 'Paradižnik: the wanted number is now 1.']], 1],
+    // bed0 (1 m²) fits 2 of the 10 tomatoes; lettuce planted by hand in bed1 leaves them alone
+    ['lettuce planted next to tomatoes short of room', bedsModelInput([[100, 100, 40], [100, 100, 40]], tomato(10, { solata: 0 })),
+      { placed: { bed1: list(2, 'solata') } }, true, { paradiznik: 2, solata: 4 }, tomato(10, { solata: 0 }), [], 2],
+  ];
+  for (const [name, inp, maps, plantEdit, before, selected, messages, planted] of rows) {
+    const r = computePlan(inp, CROPS, {
+      ...maps,
+      selected: Object.fromEntries(inp.crops.map((c) => [c.id, c.qty])),
+      commit: true,
+      plantEdit,
+      plantedBefore: before,
+      qtySeen: Object.fromEntries(inp.crops.map((c) => [c.id, c.qty])),
+      lang: 'en',
+    });
+    assert.deepEqual(r.reconciliation.selected, selected, name);
+    assert.deepEqual(texts(r.reconciliation), messages, name);
+    assert.equal(total(r.layout, 'paradiznik'), planted, name);
+    assert.equal(r.qtySeen.paradiznik, selected.paradiznik, `${name}: the memory follows the wish`);
+  }
+
+  const erased = (lang) => computePlan(bedsModelInput([[100, 100, 40]], tomato(3)), CROPS, {
+    placed: { bed0: list(2) }, commit: true, plantEdit: true, plantedBefore: new Map([['paradiznik', 3]]),
+    qtySeen: tomato(3), lang,
+  }).reconciliation.messages.map((m) => m.text);
+  for (const [lang, text] of [
+    ['si', 'Paradižnik: želeno število je zdaj 2.'],
+    ['en', 'Paradižnik: the wanted number is now 2.'],
+    ['mat', 'Paradižnik: željeni broj je sada 2.'],
+    ['sq', 'Paradižnik: numri i dëshiruar tani është 2.'],
+  ]) assert.deepEqual(erased(lang), [text], lang);
+
+  // Without the totals before the edit, an edit lowers every crop left short.
+  const unknown = computePlan(bedsModelInput([[100, 100, 40]], tomato(3)), CROPS, {
+    manual: { bed0: { paradiznik: 1 } }, commit: true, plantEdit: true, qtySeen: tomato(3), lang: 'en',
+  });
+  assert.deepEqual(unknown.reconciliation.selected, tomato(1));
+});
+
+test('more plants than wanted raise the wanted count, edit or not', () => {
   const inp = readInputs(bedsModel([[200, 200, 40]]), CROPS, { paradiznik: 5, solata: 2 });
   const r = computePlan(inp, CROPS, {
-    manual: { bed0: { paradiznik: 3, solata: 2 } },
+    manual: { bed0: { paradiznik: 7, solata: 2 } },
     selected: { paradiznik: 5, solata: 2 },
     commit: true,
     qtySeen: { paradiznik: 5, solata: 2, gone: 4 },
   });
   const rec = r.reconciliation;
-  assert.deepEqual(rec.selected, { paradiznik: 3, solata: 2 });
+  assert.deepEqual(rec.selected, { paradiznik: 7, solata: 2 });
   assert.equal(rec.selectionChanged, true);
   assert.equal(rec.changed, false);
   assert.deepEqual(rec.messages, []);
-  assert.deepEqual(r.qtySeen, { paradiznik: 3, solata: 2 }, 'crops no longer selected are forgotten');
+  assert.deepEqual(r.qtySeen, { paradiznik: 7, solata: 2 }, 'crops no longer selected are forgotten');
 });
 
 test('pots with shared contents get their own copy when reconciled', () => {

@@ -4,16 +4,16 @@ import assert from 'node:assert/strict';
 import { addBed, addPot, createAreaModel, readInputs } from '../../app/js/planner/areas/model.js';
 import {
   buildLayout,
-  hasPlanArea,
   isPlannerDesignZone,
   layoutSignature,
   pa,
-  planPrecondition,
   zoneArea,
 } from '../../app/js/planner/layout/layout.js';
+import { plantShortfall } from '../../app/js/planner/layout/summary.js';
 
+// Tomato, lettuce, cucumber and pumpkin with the catalogue's spacings; the others are made up.
 const CROPS = [
-  { id: 'paradiznik', n: 'Paradižnik', sp: 50, rows: 60, depth: 40 },
+  { id: 'paradiznik', n: 'Paradižnik', sp: 45, rows: 80, depth: 40 },
   { id: 'solata', n: 'Solata', sp: 25, rows: 25, depth: 20 },
   { id: 'kumare', n: 'Kumare', sp: 35, rows: 90, depth: 40 },
   { id: 'buca', n: 'Buča', sp: 125, rows: 175, depth: 45 },
@@ -38,23 +38,26 @@ function bedsInput(beds, selected) {
 }
 
 test('pa is sp · rows / 10 000, with 25 cm for missing spacing', () => {
-  assert.equal(pa({ sp: 50, rows: 60 }), 0.3);
+  assert.equal(pa({ sp: 45, rows: 80 }), 0.36);
   assert.equal(pa({ sp: 40 }), 0.1);
   assert.equal(pa({}), 0.0625);
   assert.equal(pa(null), 0.0625);
 });
 
-test('automatic filling shares an area between crops (worked example)', () => {
+test('automatic filling shares an area between crops', () => {
+  // 2 × 1 m = 2 m², 1 m² share each: tomato (0.36 m²) min(floor(1 / 0.36) = 2, floor(2 / 0.36) = 5) = 2,
+  // free 1.28; lettuce (0.0625 m²) min(16, floor(1.28 / 0.0625) = 20) = 16, free 0.28.
   let layout = buildLayout(groundInput(2, 1, { paradiznik: 0, solata: 0 }), CROPS);
   const [c] = layout.containers;
-  assert.deepEqual(counts(c), [['paradiznik', 3], ['solata', 16]]);
-  assert.ok(Math.abs(c._free - 0.1) < 1e-9);
+  assert.deepEqual(counts(c), [['paradiznik', 2], ['solata', 16]]);
+  assert.ok(Math.abs(c._free - 0.28) < 1e-9);
   assert.equal(c._over, false);
-  assert.equal(c.assign[0].crop.perPlantArea, 0.3);
+  assert.equal(c.assign[0].crop.perPlantArea, 0.36);
   assert.equal(c.assign[0].cont, 'Vrt na zemlji');
 
+  // 5 tomatoes wanted: all 5 fit (1.8 m²), lettuce gets floor(0.2 / 0.0625) = 3.
   layout = buildLayout(groundInput(2, 1, { paradiznik: 5, solata: 0 }), CROPS);
-  assert.deepEqual(counts(layout.containers[0]), [['paradiznik', 5], ['solata', 8]]);
+  assert.deepEqual(counts(layout.containers[0]), [['paradiznik', 5], ['solata', 3]]);
 });
 
 test('counts floor with a small tolerance: a 270 × 350 cm bed holds 30 cucumbers', () => {
@@ -73,8 +76,9 @@ test('depth rule: a crop fits when its depth ≤ the area depth + 5 cm', () => {
 });
 
 test('a wanted quantity is a total for the whole garden, in container order', () => {
+  // the first bed (1.2 m²) holds floor(1.2 / 0.36) = 3 of the 6, the second only the other 3
   let layout = buildLayout(bedsInput([[100, 120, 40], [300, 300, 40]], { paradiznik: 6 }), CROPS);
-  assert.deepEqual(layout.containers.map(counts), [[['paradiznik', 4]], [['paradiznik', 2]]]);
+  assert.deepEqual(layout.containers.map(counts), [[['paradiznik', 3]], [['paradiznik', 3]]]);
 
   // Four tomatoes already placed by hand: automatic areas get none of them.
   const inp = bedsInput([[100, 100, 40], [300, 300, 40]], { paradiznik: 4, solata: 0 });
@@ -128,7 +132,7 @@ test('free placement lists decide an area; an emptied list keeps the area empty'
   assert.deepEqual(counts(a), [['solata', 2], ['paradiznik', 1]]);
   assert.equal(a.freePlaced && a.manual, true);
   assert.equal(a._spacingIssues, 1, 'two lettuces 6 cm apart on a 120 cm bed');
-  assert.ok(Math.abs(a._used - (2 * 0.0625 + 0.3)) < 1e-12);
+  assert.ok(Math.abs(a._used - (2 * 0.0625 + 0.36)) < 1e-12);
   assert.deepEqual(counts(b), [], 'the emptied bed stays empty');
   assert.deepEqual([b.freePlaced, b.manual, b._used, b._free, b._over, b._spacingIssues], [true, true, 0, 4, false, 0]);
 });
@@ -237,14 +241,6 @@ test('layoutSignature is type:count per container and ignores positions and pots
   assert.equal(layoutSignature(null), '');
 });
 
-test('plan preconditions', () => {
-  const empty = readInputs(createAreaModel(), CROPS, { solata: 0 });
-  assert.equal(planPrecondition(readInputs(createAreaModel(), CROPS, {}), { lang: 'si' }).text, 'Izberi vsaj eno rastlino.');
-  assert.equal(planPrecondition(empty, { lang: 'si' }).key, 'need_area');
-  assert.equal(hasPlanArea(empty, { designToPlanner: true, designZones: [{ type: 'veg' }] }), true);
-  assert.equal(planPrecondition(groundInput(1, 1, { solata: 0 })), null);
-});
-
 test('bad input never throws', () => {
   const inputs = [
     null,
@@ -289,4 +285,27 @@ test('wired to the placement module: arrangements and the spacing test', async (
   assert.deepEqual(counts(a), [['paradiznik', 6], ['bazilika', 4]]);
   assert.equal(a.arrPlants.length, 10);
   assert.equal(b._spacingIssues, 1);
+});
+
+test('the shortfall: wanted plants the plan found no room for, in selection order', () => {
+  const tomato = { id: 'paradiznik' };
+  const lettuce = { id: 'solata' };
+  const layout = {
+    containers: [{ assign: [{ crop: tomato, count: 4 }, { crop: lettuce, count: 9 }] }, { assign: [{ crop: tomato, count: 2 }] }],
+    potAssign: [{ crops: [{ crop: lettuce, count: 1 }] }],
+  };
+  const cases = [
+    // [wanted (id, qty) in selection order, expected [id, missing]]
+    [[['solata', 12], ['paradiznik', 10]], [['solata', 2], ['paradiznik', 4]]],
+    [[['paradiznik', 6], ['solata', 10]], []],
+    [[['paradiznik', 0], ['solata', 0], ['kumare', 0]], [], 'automatic crops are never short'],
+    [[['kumare', 3], ['paradiznik', 5]], [['kumare', 3]], 'more placed than wanted is no shortfall'],
+    [[['paradiznik', 7], ['paradiznik', 9]], [['paradiznik', 1]], 'a crop counts once'],
+  ];
+  for (const [wanted, want, note] of cases) {
+    const inp = { crops: wanted.map(([id, qty]) => ({ id, qty })) };
+    assert.deepEqual(plantShortfall(layout, inp).map((r) => [r.id, r.n]), want, note || JSON.stringify(wanted));
+  }
+  assert.deepEqual(plantShortfall(null, { crops: [{ id: 'x', qty: 2 }] }).map((r) => r.n), [2]);
+  assert.deepEqual(plantShortfall(layout, null), []);
 });

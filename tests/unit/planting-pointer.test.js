@@ -90,5 +90,5 @@ test('the planting view has every text in the four languages, its own in mat and
     }
   }
   assert.equal(PLANTING_TEXT.t('ws_settings', 'si'), '⚙️ Način Konfiguracije');
-  assert.equal(PLANTING_TEXT.t('ws_settings', 'en'), '⚙️ Configuration Model');
+  assert.equal(PLANTING_TEXT.t('ws_settings', 'en'), '⚙️ Configuration mode');
 });

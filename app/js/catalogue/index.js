@@ -10,4 +10,3 @@ export {
   STARTER_SET, normaliseQty, toggleCrop, setQty, clearCrops, suggestCrops,
   normaliseSelection, pruneSelection, foldText, filterCrops,
 } from './selection.js';
-export { CATALOGUE_MESSAGES, catalogueMsg, cropHint } from './messages.js';

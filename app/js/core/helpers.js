@@ -1,15 +1,5 @@
-// Small pure helpers shared by every feature: escaping, local dates, and the
+// Small pure helpers shared by every feature: local dates, and the
 // checks that decide which images and links may be shown.
-
-const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-
-// HTML escaping of & < > " '. null and undefined become empty text. Only for
-// text that ends up in a document built as a string (printed reports); views
-// interpolate through lit-html instead.
-export function esc(value) {
-  if (value === null || value === undefined) return '';
-  return String(value).replace(/[&<>"']/g, (c) => ESCAPES[c]);
-}
 
 const pad2 = (n) => String(n).padStart(2, '0');
 

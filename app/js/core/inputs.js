@@ -1,51 +1,8 @@
-// The planner's input record as far as core can read it from the document
-// fields, and the preconditions of plan computation. Pure. The areas feature
-// provides the full readInputs (with catalogue records) through registerPlanner.
+// The preconditions of plan computation over an input record. Pure. The planner
+// provides the input record itself (readInputs, with catalogue records) through
+// registerPlanner.
 
-import { toNumber } from './document-model.js';
 import { isPlainObject } from './helpers.js';
-
-const num = (v) => {
-  const n = toNumber(v);
-  return Number.isFinite(n) ? n : 0;
-};
-const int1 = (v) => {
-  const n = Math.floor(num(v));
-  return n >= 1 ? n : 1;
-};
-
-// get(key) → the current value of a document field.
-export function inputsFromFields(get) {
-  const W = num(get('groundW'));
-  const L = num(get('groundL'));
-  const beds = (Array.isArray(get('beds')) ? get('beds') : []).filter((b) => isPlainObject(b) && b.kind !== 'ground');
-  const pots = Array.isArray(get('pots')) ? get('pots').filter(isPlainObject) : [];
-  const crops = isPlainObject(get('crops')) ? get('crops') : {};
-  return {
-    ground: {
-      w: W * 100,
-      l: L * 100,
-      area: W * L,
-      mode: get('groundMode') || 'none',
-      cols: int1(get('groundCols')),
-      rows: int1(get('groundRows')),
-      pathX: Math.max(0, num(get('groundPathX'))),
-      pathY: Math.max(0, num(get('groundPathY'))),
-      bedTypes: (Array.isArray(get('bedTypes')) ? get('bedTypes') : []).map((b) => ({
-        w: num(b?.w), l: num(b?.l), count: Math.max(0, num(b?.count)),
-      })),
-    },
-    beds: beds.map((b, i) => ({ idx: i + 1, kind: 'raised', key: `bed${i}`, w: num(b.w), l: num(b.l), h: num(b.h) })),
-    pots: pots.map((p, i) => ({
-      key: `pot${i}`,
-      shape: p.shape || 'round',
-      material: p.material || 'plastika',
-      d: num(p.d), a: num(p.a), w: num(p.w), l: num(p.l), h: num(p.h),
-      count: int1(p.c),
-    })),
-    crops: Object.keys(crops).map((id) => ({ id, qty: Math.max(0, Math.floor(num(crops[id]))) })),
-  };
-}
 
 // A site-plan zone that feeds the planner: a vegetable or raised-bed zone
 // that stands for no pot and was not made by the guided setup.

@@ -19,9 +19,7 @@ import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
 import { planComputed } from './hooks.js';
 import { showToast } from './toast.js';
 import { reportError } from './errors.js';
-import {
-  inputsFromFields, hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea,
-} from './inputs.js';
+import { hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea } from './inputs.js';
 
 export const BASE_PREVIEW_MS = 350;
 export const PLANNER_PREVIEW_MS = 90;
@@ -33,7 +31,7 @@ export const MSG_NEED_AREA = 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali
 const zoneLink = () => ({ designToPlanner: readField('designToPlanner'), designZones: readField('designZones') });
 
 const planner = {
-  readInputs: () => inputsFromFields(readField),
+  readInputs: () => null,
   hasCrops: defaultHasCrops,
   hasArea: (inp) => hasPlanArea(inp, zoneLink()),
   hasPreviewArea: (inp) => defaultHasPreviewArea(inp, zoneLink()),
@@ -55,6 +53,11 @@ export function readInputs() {
 // Crops and an area exist: generatePlan would compute (no messages).
 export function planReady(inp = readInputs()) {
   return !!inp && planner.hasCrops(inp) && planner.hasArea(inp);
+}
+
+// An area of any kind exists: the planner preview would compute.
+export function previewReady(inp = readInputs()) {
+  return !!inp && planner.hasPreviewArea(inp);
 }
 
 export const OUTPUT_ORDER = Object.freeze(['calendar', 'water', 'fert', 'care', 'qty', 'diary', 'today']);
@@ -186,8 +189,9 @@ export function commitChange({ preview = true, immediate = false } = {}) {
 }
 
 // Explicit generation with messages; switches to the planting tab and brings
-// the output column into view.
-export function generatePlan() {
+// the output column into view. `scroll: false` leaves the page where it is (the
+// plan computed at start-up: only the user's own request moves the page).
+export function generatePlan({ scroll = true } = {}) {
   const inp = readSafely('generatePlan');
   if (!inp) return false;
   if (!planner.hasCrops(inp)) {
@@ -207,7 +211,7 @@ export function generatePlan() {
   }
   switchTab('layout');
   saveState();
-  document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+  if (scroll) document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
   return true;
 }
 

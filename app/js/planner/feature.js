@@ -7,19 +7,25 @@
 //
 // buildLayout runs the distribution of layout/layout.js with the placement helpers and the
 // per-area maps; wanted counts are reconciled with the plan only when the change that
-// led to the computation was committed (see state.js). The planting view replaces the
-// plain drawing of layout/summary-view.js through setLayoutRenderer().
+// led to the computation was committed (see state.js), and lowered only after an edit of
+// plants, never because an area shrank (layout/reconcile.js). The planting view replaces
+// the plain drawing of areas/summary-view.js through setLayoutRenderer().
+//
+// Adding or removing an area is a click, not an input event of the column, so its
+// action schedules the planner preview itself: empty areas are drawn at once, before
+// any crop is chosen. Removing the last area clears the plan (planCleared): nothing is
+// left to draw, and the drawing must not keep the removed areas.
 
-import { registerPlanner } from '../core/shell.js';
+import { registerPlanner, avRefreshPlannerPreview, previewReady } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
 import { languageApplied, planCleared } from '../core/hooks.js';
 import { readField } from '../core/document.js';
-import { suppressUpdates, setLastPlan } from '../core/state.js';
+import { suppressUpdates, setLastPlan, lastPlan } from '../core/state.js';
 import { showToast } from '../core/toast.js';
 import { currentLang } from '../core/lang.js';
 import { reportError } from '../core/errors.js';
 import { findCrop, cropNameRaw } from '../catalogue/index.js';
-import { computePlan, layoutSignature } from './layout/layout.js';
+import { computePlan, layoutSignature, plantedTotals } from './layout/layout.js';
 import { arrangePlants, placementMetrics, potPlantDims, plantVisualRadius } from './placement/arrangement.js';
 import { applyPlanSignature } from './placement/records.js';
 import { toggleContent } from './placement/editors.js';
@@ -60,9 +66,14 @@ export function plannerReadInputs() {
   return currentInputs();
 }
 
+// Plants per crop in the last plan computed for a committed change (or the first plan):
+// what "before the change" means for the next committed one. Typing previews do not
+// count, or a plot narrowed while typing would already be the state before the change.
+let plantedBaseline = null;
+
 /** The plan record of an input record (see the header for reconciliation). */
 export function plannerBuildLayout(inp) {
-  const { commit: committed, afterEdit } = takeCommit();
+  const { commit: committed, afterEdit, plantEdit } = takeCommit();
   const st = getPlacement();
   const lang = currentLang();
   const res = computePlan(inp, findCrop, {
@@ -75,11 +86,14 @@ export function plannerBuildLayout(inp) {
     groundSpatial: groundSpatial(),
     lang,
     commit: committed,
+    plantEdit,
+    plantedBefore: committed ? plantedBaseline : null,
     selected: getSelected(),
     qtySeen: getQtySeen(),
     cropName: (c, l) => cropNameRaw(c, l),
   });
   setQtySeen(res.qtySeen);
+  if (committed || !plantedBaseline) plantedBaseline = plantedTotals(res.layout);
   const rec = res.reconciliation;
   if (rec && (rec.changed || rec.selectionChanged)) {
     setPlacementMaps(rec);
@@ -95,38 +109,46 @@ function keyOf(el) {
   return el?.dataset?.key || '';
 }
 
+// An area added or removed: committed, and the planner preview draws it even before
+// any crop is chosen; without any area left the plan is cleared.
+function commitAreas() {
+  commit();
+  if (previewReady()) avRefreshPlannerPreview();
+  else if (lastPlan) planCleared.run();
+}
+
 function registerActions() {
   registerAction('addBedType', () => {
     updateAreas((m) => addBedType(m));
-    commit();
+    commitAreas();
   });
   registerAction('removeBedType', (el) => {
     const index = Number(el?.dataset.index);
     if (!Number.isInteger(index)) return;
     updateAreas((m) => removeBedType(m, index));
-    commit();
+    commitAreas();
   });
   registerAction('addBed', () => {
     updateAreas((m) => addBed(m));
-    commit();
+    commitAreas();
   });
   registerAction('removeBed', (el) => {
     const key = keyOf(el);
     if (!key) return;
     updateAreas((m) => removeBed(m, key));
     renumberItems([key]);
-    commit();
+    commitAreas();
   });
   registerAction('addPot', () => {
     updateAreas((m) => addPot(m));
-    commit();
+    commitAreas();
   });
   registerAction('removePot', (el) => {
     const key = keyOf(el);
     if (!key) return;
     updateAreas((m) => removePot(m, key));
     renumberItems([key]);
-    commit();
+    commitAreas();
   });
   registerAction('toggleContent', (el) => {
     const key = keyOf(el);
@@ -156,6 +178,7 @@ export const plannerFeature = {
     if (host) card = mountAreasCard(host);
     plannerChanged.add(() => card?.update());
     planCleared.add(() => {
+      plantedBaseline = null;
       setLastPlan(null);
       clearLayout();
     });

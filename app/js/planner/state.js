@@ -14,8 +14,9 @@
 // Changes:
 //   updateAreas(fn)       fn(areaModel) → new area model (a transition of areas/model.js)
 //   setSelected(map)      replaces the selection
-//   commit()              a committed change: save, then the base preview, and the
-//                         next plan computation may reconcile wanted counts
+//   commit({plants})      a committed change: save, then the base preview, and the
+//                         next plan computation may reconcile wanted counts; with
+//                         plants (an edit of an area's plants) it may also lower them
 //   save()                plain typing: save only (the input column schedules previews)
 //   commitLayoutEdit()    after an edit of the placement maps in the planting view:
 //                         recompute at once (keeping remembered positions), draw, save
@@ -55,6 +56,7 @@ let selected = {};
 let qtySeen = null;
 let pendingCommit = false;
 let pendingAfterEdit = false;
+let pendingPlantEdit = false;
 
 // (parts) => void after any change of the state; parts ⊂ {'areas', 'selection', 'placement'}.
 export const plannerChanged = createHook('plannerChanged');
@@ -196,9 +198,12 @@ export function placementChanged() {
 /**
  * A committed change (a change event, a button, a dialog): save, schedule the base
  * preview, and let the next plan computation reconcile wanted counts with the plan.
+ * `plants`: the change edited an area's plants, so a crop left with fewer plants than
+ * before may have its wanted count lowered (a resized area never lowers one).
  */
-export function commit() {
+export function commit({ plants = false } = {}) {
   pendingCommit = true;
+  if (plants) pendingPlantEdit = true;
   return commitChange();
 }
 
@@ -220,13 +225,15 @@ export function markCommitted() {
 /** Typing started again: what was committed before has been computed or is moot. */
 export function markTyping() {
   pendingCommit = false;
+  pendingPlantEdit = false;
 }
 
 /** The commit flags for the plan computation that is about to run (consumed). */
 export function takeCommit() {
-  const out = { commit: pendingCommit, afterEdit: pendingAfterEdit };
+  const out = { commit: pendingCommit, afterEdit: pendingAfterEdit, plantEdit: pendingPlantEdit || pendingAfterEdit };
   pendingCommit = false;
   pendingAfterEdit = false;
+  pendingPlantEdit = false;
   return out;
 }
 
@@ -242,6 +249,7 @@ export function commitLayoutEdit() {
   if (!ran) {
     pendingCommit = false;
     pendingAfterEdit = false;
+    pendingPlantEdit = false;
     saveState();
   }
   return ran;
@@ -448,4 +456,5 @@ export function _resetPlannerStateForTests() {
   qtySeen = null;
   pendingCommit = false;
   pendingAfterEdit = false;
+  pendingPlantEdit = false;
 }

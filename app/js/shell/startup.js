@@ -23,7 +23,6 @@ import { applyLang, setLang } from '../core/i18n-page.js';
 import {
   refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
 } from '../core/shell.js';
-import { registerInterimFields, bindInterimFields } from './interim-fields.js';
 import './messages.js';
 
 function run(where, fn) {
@@ -76,7 +75,6 @@ export function start({ catalogue = [], features = [] } = {}) {
 
   for (const step of catalogue) run('catalogue', step);
 
-  registerInterimFields();
   for (const f of features) if (f.register) run(`${f.name}:register`, () => f.register());
 
   beginRestore();
@@ -90,11 +88,10 @@ export function start({ catalogue = [], features = [] } = {}) {
 
   for (const f of features) if (f.start) run(`${f.name}:start`, () => f.start());
 
-  bindInterimFields();
   bindPreview();
   switchTab('layout');
 
-  if (run('start plan', () => planReady())) generatePlan();
+  if (run('start plan', () => planReady())) generatePlan({ scroll: false });
   document.documentElement.dataset.ready = '1';
   performance.mark?.('brinel:ready');
 }

@@ -11,7 +11,7 @@
 //                                input column, such as a dialog)
 //
 // Every edit changes the placement records (placement/) and ends in commit():
-// saved, previewed, and the next plan computation sees a committed change.
+// saved, previewed, and the next plan computation sees a committed edit of plants.
 
 import { html, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../../core/lang.js';
@@ -137,7 +137,7 @@ export function areaEditorTemplate(key, lang = currentLang()) {
 
 function changed() {
   placementChanged();
-  commit();
+  commit({ plants: true });
 }
 
 /**

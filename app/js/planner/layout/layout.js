@@ -34,6 +34,7 @@ export {
   addPlants,
   removePlants,
   av1103Place,
+  plantedTotals,
   MAX_RECONCILE_PLANTS,
 } from './reconcile.js';
 
@@ -741,26 +742,6 @@ export function layoutSignature(layout) {
     .join('|');
 }
 
-/** Whether the input describes at least one growing area (ground, bed item, pot group or feeding zone). */
-export function hasPlanArea(inp, options = {}) {
-  const input = inp && typeof inp === 'object' ? inp : {};
-  if (parseDecimal(input.ground?.area) > 0) return true;
-  if (Array.isArray(input.beds) && input.beds.length > 0) return true;
-  if (Array.isArray(input.pots) && input.pots.length > 0) return true;
-  return !!options?.designToPlanner && Array.isArray(options.designZones) && options.designZones.some(isPlannerDesignZone);
-}
-
-/**
- * Preconditions of the explicit plan generation: null when a plan can be made, else
- * {key, text} of the message to show (no crop, or no area).
- */
-export function planPrecondition(inp, options = {}) {
-  const lang = langOf(options);
-  if (!Array.isArray(inp?.crops) || inp.crops.length === 0) return { key: 'need_crop', text: t(lang, 'need_crop') };
-  if (!hasPlanArea(inp, options)) return { key: 'need_area', text: t(lang, 'need_area') };
-  return null;
-}
-
 /**
  * Computes the plan and, for a committed change only, reconciles the wanted quantities
  * with it.
@@ -770,6 +751,8 @@ export function planPrecondition(inp, options = {}) {
  *            typing preview passes false and nothing is reconciled
  *   selected the crop selection (id → wanted count)
  *   qtySeen  the quantities the reconciliation last saw, or null before the first run
+ *   plantEdit, plantedBefore   whether the change edited plants, and the planted totals
+ *            of the plan before it (see reconcileQuantities)
  *   cropName (crop, lang) → display name for the messages
  *
  * Returns {layout, reconciliation, qtySeen}: keep qtySeen for the next call. With commit

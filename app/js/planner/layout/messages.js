@@ -1,5 +1,6 @@
-// Texts of plan generation: bed packing notes, container labels, quantity
-// reconciliation and the plan preconditions. Placeholders in curly braces.
+// Texts of plan generation: bed packing notes, container labels and the quantity
+// reconciliation. Placeholders in curly braces. (The messages of the plan's
+// preconditions are Slovenian in every language and live with the shell.)
 
 export const LAYOUT_MESSAGES = Object.freeze({
   si: Object.freeze({
@@ -16,11 +17,9 @@ export const LAYOUT_MESSAGES = Object.freeze({
     dz_raised: 'Visoka greda',
     added: 'Dodano: {n}× {crop}.',
     removed: 'Odstranjeno: {n}× {crop}.',
+    lowered: '{crop}: želeno število je zdaj {n}.',
     noRoom: '{crop}: {n} sadik ni bilo mogoče razporediti — v gredah in loncih ni dovolj prostora.',
     unknown: 'Neznana rastlina je bila odstranjena iz izbire.',
-    need_crop: 'Izberi vsaj eno rastlino.',
-    need_area:
-      'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).',
   }),
   en: Object.freeze({
     sp_addtype: 'Add at least one bed type.',
@@ -35,11 +34,9 @@ export const LAYOUT_MESSAGES = Object.freeze({
     dz_raised: 'Raised bed',
     added: 'Added: {n}× {crop}.',
     removed: 'Removed: {n}× {crop}.',
+    lowered: '{crop}: the wanted number is now {n}.',
     noRoom: '{crop}: {n} plant(s) could not be placed — there is not enough room in the beds and pots.',
     unknown: 'An unknown plant was removed from the selection.',
-    need_crop: 'Choose at least one plant.',
-    need_area:
-      'Enter at least one area (ground, bed, pot or a zone in the Plan with the »combine« option switched on).',
   }),
   mat: Object.freeze({
     sp_addtype: 'Dodaj barem jednu vrstu gredice.',
@@ -55,11 +52,9 @@ export const LAYOUT_MESSAGES = Object.freeze({
     dz_raised: 'Visoka gredica',
     added: 'Dodano: {n}× {crop}.',
     removed: 'Uklonjeno: {n}× {crop}.',
+    lowered: '{crop}: željeni broj je sada {n}.',
     noRoom: '{crop}: {n} sadnica nije bilo moguće rasporediti — u gredicama i posudama nema dovoljno mjesta.',
     unknown: 'Nepoznata biljka uklonjena je iz izbora.',
-    need_crop: 'Odaberi barem jednu biljku.',
-    need_area:
-      'Unesi barem jednu površinu (zemlju, gredicu, posudu ili područje u Planu s uključenom opcijom »combine«).',
   }),
   sq: Object.freeze({
     sp_addtype: 'Shto të paktën një lloj lehe.',
@@ -75,10 +70,8 @@ export const LAYOUT_MESSAGES = Object.freeze({
     dz_raised: 'Lehe e ngritur',
     added: 'U shtuan: {n}× {crop}.',
     removed: 'U hoqën: {n}× {crop}.',
+    lowered: '{crop}: numri i dëshiruar tani është {n}.',
     noRoom: '{crop}: {n} fidanë nuk u vendosën dot — në lehe dhe në vazo nuk ka hapësirë të mjaftueshme.',
     unknown: 'Një bimë e panjohur u hoq nga përzgjedhja.',
-    need_crop: 'Zgjidh të paktën një bimë.',
-    need_area:
-      'Fut të paktën një sipërfaqe (tokë, lehe, vazo ose zonë në Plan me opsionin »combine« të aktivizuar).',
   }),
 });

@@ -310,7 +310,8 @@ export const av1103Place = Object.freeze({
   areaPer,
 });
 
-function plannedTotals(layout) {
+/** Plants of each crop in a plan record: crop id → count (containers and pots). */
+export function plantedTotals(layout) {
   const have = new Map();
   const add = (crop, count) => {
     const id = crop?.id;
@@ -341,8 +342,17 @@ function selectionCopy(selected, inp) {
  * @param {object} layout the plan record computed from `inp`
  * @param {object} inp the input record
  * @param {*} catalogue crop records or lookup
- * @param {object} state {selected, manual, placed, arrange, qtySeen, placement, cropName, lang}
+ * @param {object} state {selected, manual, placed, arrange, qtySeen, placement, cropName, lang,
+ *   plantEdit, plantedBefore}
  *   qtySeen null/absent marks the first computation after start: it is only recorded.
+ *   plantEdit true when the change edited plants themselves (the planting view, an
+ *   area's contents); only then may a wanted count be lowered to what is planted, and
+ *   only for a crop that has fewer plants than before the edit.
+ *   plantedBefore the planted totals of the plan before the change (crop id → count, a
+ *   Map or an object; see plantedTotals), when there was one. A change that is no plant
+ *   edit (an area resized or removed, another crop ticked) never lowers a wanted count:
+ *   when it leaves a crop with fewer plants than before and than wanted, the shortfall
+ *   is reported and the wish stays.
  * @returns {{first, changed, selectionChanged, selected, manual, placed, arrange, qtySeen,
  *            messages: Array<{tone: 'ok'|'warn', key, cropId, params, text}>}}
  */
@@ -378,7 +388,12 @@ export function reconcileQuantities(layout, inp, catalogue, state = {}) {
   const work = workOn(maps, catalogue, ids);
   const seen = {};
   for (const id of ids) if (Object.prototype.hasOwnProperty.call(prior, id)) seen[id] = prior[id];
-  const have = plannedTotals(layout);
+  const have = plantedTotals(layout);
+  const earlier = st.plantedBefore instanceof Map
+    ? st.plantedBefore
+    : st.plantedBefore && typeof st.plantedBefore === 'object' ? new Map(Object.entries(st.plantedBefore)) : null;
+  // The crop's plants before the change; `unknown` when there was no plan before.
+  const before = (id, unknown) => (earlier ? Number(earlier.get(id)) || 0 : unknown);
   const messages = [];
   let changed = false;
   let selectionChanged = false;
@@ -439,11 +454,18 @@ export function reconcileQuantities(layout, inp, catalogue, state = {}) {
         say('warn', 'noRoom', crop, 1);
       }
       seen[crop.id] = 0;
-    } else if (q > 0 && planted > 0 && planted !== q) {
+    } else if (q > 0 && planted > q) {
+      // more plants than wanted can only come from explicit contents: the wish follows
       selected[crop.id] = planted;
       seen[crop.id] = planted;
       selectionChanged = true;
+    } else if (q > 0 && planted > 0 && planted < q && st.plantEdit && planted < before(crop.id, Infinity)) {
+      selected[crop.id] = planted;
+      seen[crop.id] = planted;
+      selectionChanged = true;
+      say('ok', 'lowered', crop, planted);
     } else {
+      if (q > 0 && planted < q && !st.plantEdit && planted < before(crop.id, 0)) say('warn', 'noRoom', crop, q - planted);
       seen[crop.id] = q;
     }
   }

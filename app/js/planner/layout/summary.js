@@ -1,6 +1,7 @@
 // The plan summary: how many plants of each crop the plan places, read from the
-// layout record (containers in plan order, then pots). Pure; the planting view's
-// palette, the plain plan drawing and the quantities output read it.
+// layout record (containers in plan order, then pots), and how many wanted plants found
+// no room. Pure; the planting view's palette and notes, the plain plan drawing and the
+// quantities output read it.
 
 function num(v) {
   if (v === null || v === undefined || v === '' || typeof v === 'boolean') return NaN;
@@ -44,4 +45,20 @@ export function cropSummaryRows(layout, cropName, lang) {
   }));
   rows.sort((a, b) => a.name.localeCompare(b.name, locale));
   return rows;
+}
+
+// Crops the plan places fewer of than wanted: [{id, crop, n}] in selection order, n the
+// plants that found no room. Crops filling automatically (wanted count 0) have no shortfall.
+export function plantShortfall(layout, inp) {
+  const placed = layoutCropCounts(layout);
+  const out = [];
+  const seen = new Set();
+  for (const c of Array.isArray(inp?.crops) ? inp.crops : []) {
+    if (!c || c.id === undefined || c.id === null || seen.has(c.id)) continue;
+    seen.add(c.id);
+    const want = Math.floor(num(c.qty));
+    const have = placed.get(c.id)?.count || 0;
+    if (want > 0 && have < want) out.push({ id: c.id, crop: c, n: want - have });
+  }
+  return out;
 }

@@ -3,11 +3,12 @@
 // Top to bottom: the five figures, the placed crops as chips (a chip can be
 // dragged onto an area, or clicked to paint with it), the move hint with
 // "↺ Ponastavi razpored" and the zoom row, the workspace toolbar (planting/workspace-view.js),
-// the status section, the ground-division note, the conflicts section, then the
-// drawings: the ground garden with its beds to scale, every other container in
-// plan order, and the pots in their shapes. Every plant is drawn at its position
-// (placement.plantCells) as a marker image of its crop (disc and drawing) made once
-// per crop and shared by its plants, so a plant costs two elements.
+// the status section, the ground-division note, the wanted plants that found no room,
+// the conflicts section, the workspace label, then the drawings: the ground garden
+// with its beds to scale, every other container in plan order, and the pots in their
+// shapes. Every plant is drawn at its position (placement.plantCells) as a marker
+// image of its crop (disc and drawing) made once per crop and shared by its plants,
+// so a plant costs two elements.
 //
 // Every area is an SVG group .pv-area carrying its container key, render index and
 // drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
@@ -35,7 +36,7 @@ import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
 import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { cropSummaryRows } from '../layout/summary.js';
+import { cropSummaryRows, plantShortfall } from '../layout/summary.js';
 import { shapeName, matName, potMaterial, FAST_DRYING } from '../areas/model.js';
 import { formatMessage } from '../common.js';
 import { LAYOUT_MESSAGES } from '../layout/messages.js';
@@ -47,8 +48,8 @@ import {
   areaText, oneDecimal, areaPlants,
 } from './geometry.js';
 import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
-import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './state.js';
-import { workspaceToolbarTemplate } from './workspace-view.js';
+import { getLayoutZoom, brushSettings, isSingleDelete, getPlannerBrush } from './state.js';
+import { workspaceToolbarTemplate, workspaceLabelTemplate } from './workspace-view.js';
 import { PLANTING_TEXT } from './messages.js';
 
 const t = (key, lang) => PLANTING_TEXT.t(key, lang);
@@ -229,7 +230,7 @@ function areaModel(entry, v, st, drawPlants = true) {
 function buildView(plan, workspace) {
   const lang = currentLang();
   const st = getPlacement();
-  const brush = brushSpec();
+  const brush = brushSettings();
   const env = { ...plannerEnv(lang), brush };
   const crops = env.crops;
   const addCrop = (id) => {
@@ -504,9 +505,9 @@ function paletteTemplate(v) {
   if (!rows.length) return nothing;
   const brush = getPlannerBrush();
   return html`<div class="pv-palette">
-    <span class="pv-palette-label">🌱 ${t('placed_label', v.lang)}:</span>
+    <span class="pv-palette-label" title=${t('place_palette', v.lang)}>🌱 ${t('placed_label', v.lang)}:</span>
     ${rows.map((r) => html`<button type="button" class="pv-chip crop-chip ${brush.mode === 'plant' && brush.cropId === r.id ? 'on' : ''}"
-      data-palette=${r.id} data-crop-id=${r.id} data-count=${r.count} title=${t('place_palette', v.lang)}>${cropSvgTemplate(r.crop, 20)}
+      data-palette=${r.id} data-crop-id=${r.id} data-count=${r.count} title=${`${r.count}× ${r.name}`}>${cropSvgTemplate(r.crop, 20)}
       <b>${r.count}×</b> ${r.name}</button>`)}
   </div>`;
 }
@@ -534,6 +535,15 @@ function noteTemplate(v) {
   if (!note) return nothing;
   const text = String(note).startsWith('📐') ? String(note) : `📐 ${note}`;
   return html`<p class="pv-note ${String(note).includes('⚠️') ? 'warn' : ''}">${text}</p>`;
+}
+
+// Wanted plants that found no room: the wish stays, the plan says what is missing.
+function shortfallTemplate(v) {
+  const rows = plantShortfall(v.plan.layout, v.plan.inp);
+  if (!rows.length) return nothing;
+  return rows.map((r) => html`<p class="pv-note warn" data-short=${r.id}>⚠️ ${formatMessage(LAYOUT_MESSAGES, v.lang, 'noRoom', {
+    crop: cropNameRaw(r.crop, v.lang), n: r.n,
+  })}</p>`);
 }
 
 function defsTemplate() {
@@ -564,7 +574,9 @@ function panelTemplate(v) {
     ${v.workspace ? workspaceToolbarTemplate(lang) : nothing}
     ${runAll(sections, 'status', [v.plan, lang])}
     ${noteTemplate(v)}
+    ${shortfallTemplate(v)}
     ${runAll(sections, 'conflicts', [v.plan, lang])}
+    ${v.workspace ? workspaceLabelTemplate(lang) : nothing}
     ${stage}
   </div>`;
 }

@@ -7,7 +7,7 @@
 //   getLayoutZoom() / setLayoutZoom(z)         0.6 … 2.6 (anything else gives 1)
 //   getPlannerBrush() / setPlannerBrush(b)     {mode: 'off' | 'plant' | 'erase', cropId}
 //   brushActive()                              plant mode with a crop, or erase mode
-//   brushSpec()                                what placement.plannerBrushGrid needs, or null
+//   brushSettings()                            what placement.plannerBrushGrid needs, or null
 //   isSingleDelete() / setSingleDelete(on)
 //   isBedEditorOpen() / setBedEditorOpen(on)   set by the bed-layout editor
 //   setDenseGrid(on)                           doubled planting grid (add with quantity)
@@ -68,7 +68,7 @@ export function brushActive(b = brush) {
 }
 
 /** {cropId, erase, dense} for the planting grid, or null while the brush is off. */
-export function brushSpec(b = brush) {
+export function brushSettings(b = brush) {
   if (!brushActive(b)) return null;
   return { cropId: b.cropId || '', erase: b.mode === 'erase', dense: denseGrid };
 }

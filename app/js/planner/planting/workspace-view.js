@@ -13,9 +13,10 @@
 // begins while the user is working in the input column (their last press, key or
 // edit was there), the drawer opens with the column so the work goes on where it was.
 //
-// Also here: the workspace toolbar `avPlannerToolbar` (drawn by the planting view
-// into its panel), the plant picker `avPlantPicker`, and the brush operations the
-// toolbar and the picker call. Later features plug in through:
+// Also here: the workspace toolbar `avPlannerToolbar` and the workspace label (drawn
+// by the planting view into its panel), the plant picker `avPlantPicker` with a chip
+// per selected crop (its drawing, how many the plan places, its name), and the brush
+// operations the toolbar and the picker call. Later features plug in through:
 //   registerWorkspaceTool(slot, fn)      fn(lang) → template in a toolbar slot
 //   setAddDialogOpener(fn)               "🌱 Dodaj" opens fn() instead of the picker
 //   setConfigurationLauncher(fn)         "⚙️ Način Konfiguracije" opens fn() instead
@@ -34,6 +35,7 @@ import { findCrop, cropNameRaw } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
 import { getSelected, getPlacement } from '../state.js';
 import { resetPositions as forgetPositions } from '../placement/records.js';
+import { layoutCropCounts } from '../layout/summary.js';
 import { nextZoom } from './pointer.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, isSingleDelete, setSingleDelete,
@@ -404,17 +406,25 @@ function selectedCrops() {
   return Object.keys(getSelected()).map((id) => findCrop(id)).filter(Boolean);
 }
 
+// A crop chip of the picker: the crop's drawing, how many the plan places and its name.
+function pickChipTemplate(c, count, on, lang) {
+  const name = cropNameRaw(c, lang);
+  const label = count > 0 ? `${count}× ${name}` : name;
+  return html`<button type="button" class="av-pick-chip ${on ? 'on' : ''}" data-palette=${c.id} data-pick=${c.id}
+    data-count=${count} title=${label}>${cropSvgTemplate(c, 26)}<span>${count > 0 ? html`<b>${count}×</b> ` : nothing}${name}</span></button>`;
+}
+
 function pickerTemplate(lang) {
   const crops = selectedCrops();
   const brush = getPlannerBrush();
+  const placed = layoutCropCounts(lastPlan?.layout);
   return html`
     <div class="av-picker-card" role="dialog" aria-modal="true" aria-labelledby="avPlantPickerTitle">
       <button type="button" class="av-picker-close" data-action="avClosePlantPicker" aria-label=${t('close', lang)}>✕</button>
       <h3 id="avPlantPickerTitle">${t('picker_title', lang)}</h3>
       <p class="av-picker-help">${t('picker_help', lang)}</p>
       ${crops.length
-        ? html`<div class="av-picker-chips">${crops.map((c) => html`<button type="button" class="av-pick-chip ${brush.cropId === c.id ? 'on' : ''}"
-            data-palette=${c.id} data-pick=${c.id} title=${t('place_palette', lang)}>${cropSvgTemplate(c, 26)}<span>${cropNameRaw(c, lang)}</span></button>`)}</div>`
+        ? html`<div class="av-picker-chips">${crops.map((c) => pickChipTemplate(c, placed.get(c.id)?.count || 0, brush.cropId === c.id, lang))}</div>`
         : html`<p class="av-picker-none">${t('picker_none', lang)}</p>`}
     </div>`;
 }
@@ -551,6 +561,11 @@ function builtin(slot, lang) {
     default:
       return nothing;
   }
+}
+
+/** The workspace label above the drawing, with the hint of what to do first. */
+export function workspaceLabelTemplate(lang = currentLang()) {
+  return html`<p class="av-ws-label"><b>${t('ws_label', lang)}</b> <span class="av-ws-hint">${t('ws_idle', lang)}</span></p>`;
 }
 
 /** The workspace toolbar, slot by slot. */
