@@ -5,6 +5,7 @@
 #include <string>
 
 #include "navigation_policy.hpp"
+#include "page_notice.hpp"
 #include "user_dirs.hpp"
 
 using namespace brinel;
@@ -162,4 +163,21 @@ TEST_F(DownloadsFolder, FollowsTheOrderOfItsSources) {
     write(root / "cfg" / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
     EXPECT_EQ(downloads_folder({home, "", cfg}), root / "home" / "Downloads");
     EXPECT_FALSE(fs::exists(root / "home" / "Downloads")) << "the lookup creates nothing";
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(PageNotice, SpeaksThePagesLanguageWithSlovenianAsFallback) {
+    struct NoticeCase {
+        PageNotice notice;
+        const char* lang;
+        const char* expected;
+    } cases[] = {
+        {PageNotice::Reloaded, "en",
+         "The view stopped unexpectedly and was loaded again. Please check that your latest changes were saved."},
+        {PageNotice::StoppedAgain, "sq", "Pamja u ndal papritur përsëri. Ju lutemi mbyllni Brinel dhe hapeni përsëri."},
+        {PageNotice::StoppedAgain, "", "Prikaz se je znova nepričakovano ustavil. Zaprite Brinel in ga ponovno odprite."},
+        {PageNotice::StoppedAgain, "de", "Prikaz se je znova nepričakovano ustavil. Zaprite Brinel in ga ponovno odprite."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(page_notice_text(c.notice, c.lang), c.expected) << c.lang;
 }
