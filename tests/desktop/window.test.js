@@ -286,6 +286,18 @@ const storedJournal = (app) => app.exec(() => {
   return text ? JSON.parse(text).diary.map((e) => `${e.text}|${e.photo.charAt(23)}|${e.photo.length}`) : null;
 });
 
+// WebKit's helper processes started for this data folder that still run.
+function webkitHelpers(dataDir) {
+  return programPids(dataDir, { programOnly: false }).filter((p) => {
+    try {
+      const name = readFileSync(`/proc/${p}/comm`, 'utf8').trim();
+      return (name.startsWith('WebKit') && name !== 'WebKitWebDriver') || name === 'bwrap';
+    } catch {
+      return false; // ended meanwhile
+    }
+  });
+}
+
 test('the last save of a large garden is on disk after every orderly end', async (t) => {
   const photoLength = 'data:image/jpeg;base64,'.length + 1_000_000;
   const expected = [1, 2, 3, 4].map((n) => `B ${n}|B|${photoLength}`);
@@ -315,15 +327,12 @@ test('the last save of a large garden is on disk after every orderly end', async
             assert.ok(pids.length === 1 && pids[0] !== pid, `the program started again (found ${pids.join(', ') || 'none'})`);
             // The old program's helpers, which write the storage, ended before it.
             const ours = new Set([pids[0], ...descendants(pids[0]).map((p) => p.pid)]);
-            const webkitHelper = (p) => {
-              const name = readFileSync(`/proc/${p}/comm`, 'utf8').trim();
-              return (name.startsWith('WebKit') && name !== 'WebKitWebDriver') || name === 'bwrap';
-            };
-            const strays = programPids(dataDir, { programOnly: false }).filter((p) => !ours.has(p) && webkitHelper(p));
-            assert.deepEqual(strays, [], 'no helper of the old program outlives it');
+            assert.deepEqual(webkitHelpers(dataDir).filter((p) => !ours.has(p)), [],
+              'no helper of the old program (they write the storage) outlives it');
           } else {
             await end(app, pid);
             await app.waitForExit();
+            assert.deepEqual(webkitHelpers(dataDir), [], 'no helper (they write the storage) outlives the program');
           }
         } finally {
           await app.stop();
