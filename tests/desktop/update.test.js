@@ -132,13 +132,16 @@ const panelState = (app) => app.exec((selector) => {
 }, PANEL);
 
 test('desktop updates: found automatically, downloaded, verified and left ready; a swapped package is refused', { timeout: 600000 }, async () => {
-  assert.equal(missing, null);
+  if (missing) assert.fail(missing);
   const good = Buffer.alloc(1_500_000, 7);
   offer('1.10.51', { bytes: good, name: 'brinel_1.10.51_amd64.deb' });
   const app = await startDesktop();
   try {
-    // The features are read once the page's start-up has finished.
+    // The page's start-up has finished, and the desktop updater (which the
+    // updates feature loads on demand) has started.
     await app.waitForReady();
+    await app.waitFor(() => typeof window.BrinelDesktopUpdater === 'object'
+      && !!document.getElementById('av11050DesktopCheckUpdates'), { message: 'the desktop updater' });
     assert.deepEqual(await app.exec(() => [
       !!document.getElementById('av11050DesktopCheckUpdates'), !!document.getElementById('av11050CheckUpdates'),
       typeof window.BrinelWebUpdater, typeof window.BrinelDesktopUpdater,
