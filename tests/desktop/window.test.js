@@ -385,3 +385,21 @@ test('a crash of the page\'s process loads the page again once and says so', asy
     await app.stop();
   }
 });
+
+test('where the sandbox cannot be set up, the page runs without it and the program says so', async () => {
+  // A bwrap that fails the way it does in a container without namespaces.
+  const fakeBin = mkdtempSync(path.join(os.tmpdir(), 'brinel-nobwrap-'));
+  writeFileSync(path.join(fakeBin, 'bwrap'), '#!/bin/sh\necho "bwrap: No permissions to create new namespace" >&2\nexit 1\n');
+  chmodSync(path.join(fakeBin, 'bwrap'), 0o755);
+  const app = await startDesktop({ env: { PATH: `${fakeBin}:${process.env.PATH}` } });
+  try {
+    await app.waitForReady();
+    await app.waitForOutput(/warning: the page runs without WebKit's sandbox: bwrap cannot set up a sandbox here: bwrap: No permissions to create new namespace/);
+    const [pid] = app.pids();
+    assert.ok(app.webProcessPids(pid).length > 0, 'the page has its process');
+    assert.deepEqual(descendants(pid).filter((p) => p.name === 'bwrap'), []);
+  } finally {
+    await app.stop();
+    rmSync(fakeBin, { recursive: true, force: true });
+  }
+});

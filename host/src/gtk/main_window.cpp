@@ -394,6 +394,8 @@ void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
 //   3. the program waits for WebKit's helper processes to end: the network
 //      process writes the page's storage out before it ends.
 // Each wait is bounded, so a hung page or helper cannot keep the program.
+// (The page asks nothing before unloading; a page that has not closed after
+// kPageCloseGraceMs is closed all the same.)
 
 void release_app(MainWindow* w) {
     if (!w->app) return;
