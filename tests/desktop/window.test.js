@@ -248,7 +248,7 @@ test('app.restart closes the program and starts it again with the same arguments
     const cmdline = readFileSync(`/proc/${first}/cmdline`, 'utf8');
     // Called after this script has returned, so that WebDriver gets its answer
     // before the program closes.
-    await app.exec(() => { setTimeout(() => window.__BRINEL_BRIDGE__.invoke('app.restart'), 200); });
+    await app.exec(() => { setTimeout(() => window.__BRINEL_BRIDGE__.invoke('app.restart'), 0); });
     const end = Date.now() + 15000;
     let pids = app.pids();
     while (!(pids.length === 1 && pids[0] !== first) && Date.now() < end) {
