@@ -2,12 +2,14 @@
 // a free port, and build/brinel started by the driver in automation mode
 // ("--automation"). Only node's own modules and fetch are used.
 //
-//   import { desktopSkipReason, startDesktop } from './driver.js';
-//   const skip = desktopSkipReason();        // a message, or false
-//   test('...', { skip }, async () => {
+//   import { startDesktop } from './driver.js';
+//   test('...', async () => {
 //     const app = await startDesktop({ dataDir });
 //     try { assert.equal(await app.title(), '...'); } finally { await app.stop(); }
 //   });
+//
+// A missing tool (Xvfb, WebKitWebDriver) makes startDesktop() throw, so the
+// test fails with the package to install; it is never skipped.
 //
 // The program's user data goes to `dataDir` (XDG_DATA_HOME), so a second
 // startDesktop() with the same dataDir sees the same localStorage. HOME is a
@@ -23,6 +25,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { requestWindowClose } from './x11.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const BINARY = process.env.BRINEL_DESKTOP || path.join(ROOT, 'build/brinel');
@@ -42,12 +45,39 @@ function findExecutable(name) {
   return null;
 }
 
-// Why the desktop tests cannot run here (missing tools), or false.
-export function desktopSkipReason() {
+// What the desktop tests need and this machine lacks, as a message, or null.
+export function desktopToolsMissing() {
   const missing = [];
   if (!findExecutable(WEBDRIVER)) missing.push('WebKitWebDriver (Debian package webkit2gtk-driver)');
   if (!findExecutable(XVFB)) missing.push('Xvfb (Debian package xvfb)');
-  return missing.length ? `desktop tests skipped: ${missing.join(' and ')} not installed` : false;
+  return missing.length ? `the desktop tests cannot run: ${missing.join(' and ')} not installed` : null;
+}
+
+// Processes below `pid` (children, their children ...), as {pid, name}.
+export function descendants(pid) {
+  const parents = new Map();
+  const names = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'latin1');
+      const close = stat.lastIndexOf(')');
+      const [state, ppid] = stat.slice(close + 2).split(' ');
+      if (state === 'Z') continue;
+      parents.set(Number(name), Number(ppid));
+      names.set(Number(name), stat.slice(stat.indexOf('(') + 1, close));
+    } catch { /* gone */ }
+  }
+  const found = [];
+  for (const [child] of parents) {
+    for (let up = parents.get(child); up; up = parents.get(up)) {
+      if (up === pid) {
+        found.push({ pid: child, name: names.get(child) });
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 async function freePort() {
@@ -173,6 +203,8 @@ function asyncScriptOf(fn) {
 // Options: dataDir (XDG_DATA_HOME; a temporary one by default), homeDir,
 // args (extra program arguments), env (extra environment).
 export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {}) {
+  const missing = desktopToolsMissing();
+  if (missing) throw new Error(missing);
   if (!existsSync(BINARY)) throw new Error(`${BINARY} is missing: build first (cmake --build build)`);
   const owned = [];
   const tmp = (prefix) => {
@@ -285,6 +317,9 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
       }
     },
     waitForLoad: () => app.waitFor(() => document.readyState === 'complete', { message: 'the page load' }),
+    // The page has finished its start-up (every feature has started).
+    waitForReady: (options = {}) => app.waitFor(() => document.documentElement.dataset.ready === '1',
+      { message: 'the page start-up', ...options }),
     // Polls the downloads folder until `name` is there and complete.
     async waitForDownload(name, { timeout = 15000 } = {}) {
       const end = Date.now() + timeout;
@@ -298,6 +333,31 @@ export async function startDesktop({ dataDir, homeDir, args = [], env = {} } = {
     },
     // PIDs of this program, including one that app.restart started.
     pids: () => programPids(dataDir),
+    // PIDs of the page's process(es) of the program `pid`.
+    webProcessPids: (pid) => descendants(pid).filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => p.pid),
+    // Asks the program's window to close as its close button does.
+    async closeWindow(pid) {
+      const asked = await requestWindowClose(xvfb.display, pid);
+      if (asked !== 1) throw new Error(`expected one window of ${pid} to ask, found ${asked}`);
+    },
+    // Waits until no program with this data folder runs any more.
+    async waitForExit({ timeout = 30000 } = {}) {
+      const end = Date.now() + timeout;
+      while (app.pids().length) {
+        if (Date.now() > end) throw new Error(`the program did not end (still running: ${app.pids().join(', ')})`);
+        await sleep(50);
+      }
+    },
+    // Waits until the program's output has a line matching `pattern`.
+    async waitForOutput(pattern, { timeout = 15000 } = {}) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const line = app.output().split('\n').find((l) => pattern.test(l));
+        if (line) return line;
+        if (Date.now() > end) throw new Error(`no output line matching ${pattern}`);
+        await sleep(50);
+      }
+    },
     // What the program and WebKitWebDriver printed (the page's console under automation).
     output: () => log.join(''),
     stop,

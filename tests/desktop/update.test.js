@@ -25,10 +25,11 @@ const has = (cmd) => spawnSync('sh', ['-c', `command -v ${cmd}`]).status === 0;
 
 // The driver reads the program's path when it is loaded.
 process.env.BRINEL_DESKTOP = path.join(BUILD, 'brinel');
-const { desktopSkipReason, startDesktop } = await import('./driver.js');
+const { desktopToolsMissing, startDesktop } = await import('./driver.js');
 
-const skip = desktopSkipReason() || (!has('minisign') && 'desktop update test skipped: minisign not installed')
-  || (!has('cmake') && 'desktop update test skipped: cmake not installed');
+// A missing tool fails the test (below); it never skips it.
+const missing = desktopToolsMissing() || (!has('minisign') && 'the desktop update test needs minisign (Debian package minisign)')
+  || (!has('cmake') && 'the desktop update test needs cmake');
 
 // Builds the program with this test's key and endpoint (the key pair stays in
 // the build folder, outside the repository).
@@ -60,7 +61,7 @@ let server = null;
 let keys = null;
 
 before(async () => {
-  if (skip) return;
+  if (missing) return;
   keys = buildUpdateProgram();
   server = createServer((req, res) => {
     const url = new URL(req.url, ORIGIN);
@@ -130,12 +131,17 @@ const panelState = (app) => app.exec((selector) => {
   };
 }, PANEL);
 
-test('desktop updates: found automatically, downloaded, verified and left ready; a swapped package is refused', { skip, timeout: 600000 }, async () => {
+test('desktop updates: found automatically, downloaded, verified and left ready; a swapped package is refused', { timeout: 600000 }, async () => {
+  if (missing) assert.fail(missing);
   const good = Buffer.alloc(1_500_000, 7);
   offer('1.10.51', { bytes: good, name: 'brinel_1.10.51_amd64.deb' });
   const app = await startDesktop();
   try {
-    await app.waitForLoad();
+    // The page's start-up has finished, and the desktop updater (which the
+    // updates feature loads on demand) has started.
+    await app.waitForReady();
+    await app.waitFor(() => typeof window.BrinelDesktopUpdater === 'object'
+      && !!document.getElementById('av11050DesktopCheckUpdates'), { message: 'the desktop updater' });
     assert.deepEqual(await app.exec(() => [
       !!document.getElementById('av11050DesktopCheckUpdates'), !!document.getElementById('av11050CheckUpdates'),
       typeof window.BrinelWebUpdater, typeof window.BrinelDesktopUpdater,

@@ -169,6 +169,9 @@ export function gatherState() {
 }
 
 // Save indicator text: "✓ HH:MM" after a write, a warning when the store refused.
+// "✓" means the web view's storage took the document; the desktop window's
+// web view writes it to disk within about half a second and on every orderly
+// exit (close, restart, the session ending), and no page can force it sooner.
 export function savedTagText(result, date = new Date(), lang = currentLang()) {
   if (result?.ok) {
     return `✓ ${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;

@@ -5,7 +5,11 @@
 //
 // The frame's document inherits the page's policy: it styles itself with a
 // linked style sheet (PRINT_DOC_STYLESHEET, relative to the page) or style
-// attributes; style blocks and scripts in it do not run.
+// attributes; style blocks in it do not apply. The frame is sandboxed
+// (PRINT_FRAME_SANDBOX): no script of any kind runs in it (script elements,
+// event attributes, javascript: links), so a printed document can never reach
+// the page or its bridge; it keeps the page's origin so that the page may
+// print it, and may show the print dialog.
 
 import { reportError } from './errors.js';
 
@@ -13,6 +17,7 @@ export const PRINT_DOC_STYLESHEET = 'css/print-doc.css';
 export const PRINT_AFTER_LOAD_MS = 350;
 export const PRINT_LATEST_MS = 1400;
 export const PRINT_FRAME_KEEP_MS = 2000;
+export const PRINT_FRAME_SANDBOX = 'allow-same-origin allow-modals';
 
 export function brinelPrintDoc(html, { win = globalThis } = {}) {
   const doc = win.document;
@@ -31,6 +36,7 @@ export function brinelPrintDoc(html, { win = globalThis } = {}) {
     frame.className = 'print-frame';
     frame.setAttribute('aria-hidden', 'true');
     frame.tabIndex = -1;
+    frame.setAttribute('sandbox', PRINT_FRAME_SANDBOX);
     Object.assign(frame.style, { position: 'fixed', right: '0', bottom: '0', width: '0', height: '0', border: '0' });
     let printed = false;
     let latest = null;

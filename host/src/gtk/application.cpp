@@ -1,7 +1,10 @@
 #include "gtk/application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <stdexcept>
@@ -59,6 +62,13 @@ void on_startup(GApplication* gapp, gpointer data) {
     }
 }
 
+// The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the window the same
+// orderly way as its close button.
+gboolean on_stop_signal(gpointer data) {
+    close_main_window(GTK_APPLICATION(data));
+    return G_SOURCE_CONTINUE;
+}
+
 void on_activate(GApplication* gapp, gpointer data) {
     auto* state = static_cast<RunState*>(data);
     if (!state->failure.empty()) return;
@@ -74,16 +84,11 @@ void Application::register_restart_service() {
                                                     Bridge::Emit) {
         restart_requested_ = true;
         reply(true, nullptr);
-        // Let the answer reach the page before the window goes. Closing the
-        // window (rather than stopping the loop) lets the web view shut down
-        // its storage cleanly; the relaunch follows in run().
-        post_to_main([] {
-            auto* app = GTK_APPLICATION(g_application_get_default());
-            if (!app) return;
-            GList* windows = g_list_copy(gtk_application_get_windows(app));
-            for (GList* w = windows; w; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));
-            g_list_free(windows);
-        });
+        // Let the answer reach the page before the window goes. The orderly
+        // close writes the page's storage out and waits for WebKit's helpers,
+        // so the new program never meets the old one's storage half-written;
+        // the relaunch follows in run().
+        post_to_main([] { close_main_window(GTK_APPLICATION(g_application_get_default())); });
     });
 }
 
@@ -113,11 +118,15 @@ void Application::run(AppContext context) {
     GtkApplication* gapp = gtk_application_new(context.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
     g_signal_connect(gapp, "startup", G_CALLBACK(on_startup), &state);
     g_signal_connect(gapp, "activate", G_CALLBACK(on_activate), &state);
+    guint signal_sources[3];
+    int n_sources = 0;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal_sources[n_sources++] = g_unix_signal_add(sig, on_stop_signal, gapp);
     // The switches are ours; GApplication must not see them.
     char* argv0[] = {const_cast<char*>(context.launch.argv.empty() ? "brinel"
                                                                    : context.launch.argv[0].c_str()),
                      nullptr};
     const int status = g_application_run(G_APPLICATION(gapp), 1, argv0);
+    for (int i = 0; i < n_sources; ++i) g_source_remove(signal_sources[i]);
     g_object_unref(gapp);
 
     if (!state.failure.empty()) throw std::runtime_error(state.failure);

@@ -9,32 +9,50 @@
 
 #include "asset_service.hpp"
 #include "gtk/bridge_glue.hpp"
+#include "gtk/helper_processes.hpp"
+#include "navigation_policy.hpp"
+#include "page_notice.hpp"
+#include "user_dirs.hpp"
 
 namespace brinel::gtk {
 namespace {
 
+constexpr const char* kWindowKey = "brinel-main-window";
+
+// How long an orderly close may take: the page's unload handlers, then
+// WebKit's helper processes writing the page's storage and ending.
+constexpr guint kPageCloseGraceMs = 5000;
+constexpr guint kHelperExitGraceMs = 15000;
+constexpr guint kHelperPollMs = 25;
+// A second crash of the page's process within this time is not reloaded.
+constexpr gint64 kCrashReloadWindowUs = 60 * G_USEC_PER_SEC;
+
 struct MainWindow {
     AppContext context;
     const Bridge* bridge = nullptr;
+    GtkApplication* app = nullptr;
     GtkWindow* window = nullptr;
     WebKitWebView* view = nullptr;
+    GtkInfoBar* notice_bar = nullptr;
+    GtkLabel* notice_label = nullptr;
     WebKitWebContext* web_context = nullptr;  // owned reference
     bool view_given_to_automation = false;
 
+    // Closing: asked, page closed (view gone), helpers gone.
+    bool closing = false;
+    bool view_closed = false;
+    guint close_timer = 0;
+    gint64 helpers_deadline = 0;
+
+    // The page's <html lang>, read after every load, for the notices.
+    std::string page_lang;
+    gint64 last_crash_reload = 0;
+    bool notice_after_load = false;
+
     bool automation() const { return context.launch.automation; }
-    bool is_app_uri(const char* uri) const {
-        if (!uri) return false;
-        const std::string& o = context.origin;
-        return std::strncmp(uri, o.c_str(), o.size()) == 0 &&
-               (uri[o.size()] == '\0' || uri[o.size()] == '/' || uri[o.size()] == '?' ||
-                uri[o.size()] == '#');
-    }
+    bool is_app_uri(const char* uri) const { return uri && brinel::is_app_uri(uri, context.origin); }
 };
 
-bool has_scheme(const char* uri, const char* scheme) {
-    const std::size_t n = std::strlen(scheme);
-    return uri && g_ascii_strncasecmp(uri, scheme, n) == 0 && uri[n] == ':';
-}
 
 // ---------------------------------------------------------------------------
 // The app's URI scheme: every request is answered from the asset table.
@@ -99,15 +117,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
 // visible window) files go to the downloads folder under a free name.
 
 std::string downloads_dir() {
-    const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-    std::string dir;
-    if (special && std::strcmp(special, g_get_home_dir()) != 0) {
-        dir = special;
-    } else {
-        char* d = g_build_filename(g_get_home_dir(), "Downloads", nullptr);
-        dir = d;
-        g_free(d);
-    }
+    const std::string dir = downloads_folder().string();
     g_mkdir_with_parents(dir.c_str(), 0755);
     return dir;
 }
@@ -206,12 +216,8 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer) {
 }
 
 // ---------------------------------------------------------------------------
-// Navigation: the page stays on the app origin. Web links open in the
-// system browser; blob: and data: targets opened in a new window are saved.
-
-bool is_external_link(const char* uri) {
-    return has_scheme(uri, "http") || has_scheme(uri, "https") || has_scheme(uri, "mailto");
-}
+// Navigation: decide_navigation() decides; this maps WebKit's decision
+// objects onto it and carries the decision out.
 
 void open_external(const char* uri) {
     GError* error = nullptr;
@@ -226,48 +232,124 @@ void open_external(const char* uri) {
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<MainWindow*>(data);
+    NavigationRequest request;
+    const char* uri = nullptr;
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // The main frame only ever shows the app's own pages. Anything else
-        // it would show (a blob: or data: address the page navigated to) is
-        // saved instead; the rest is dropped.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-        if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || w->is_app_uri(uri))
-            return FALSE;  // default: show what the view can show, download the rest
-        if (has_scheme(uri, "blob") || has_scheme(uri, "data"))
-            webkit_policy_decision_download(decision);
-        else
-            webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const bool user = webkit_navigation_action_is_user_gesture(action);
-
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        if (is_external_link(uri) && user) {
-            open_external(uri);
-        } else if (has_scheme(uri, "blob") || has_scheme(uri, "data")) {
-            webkit_web_view_download_uri(view, uri);
-        }
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-
-    // A navigation of the main frame or of a sub-frame (the decision does not
-    // tell which). blob:, data: and about: are what the page's own frames and
-    // downloads use; the response decision above and on_load_changed keep
-    // them out of the main frame.
-    if (w->is_app_uri(uri) || has_scheme(uri, "blob") || has_scheme(uri, "data") ||
-        has_scheme(uri, "about")) {
-        webkit_policy_decision_use(decision);
+        uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        request.kind = NavigationKind::Response;
+        request.main_frame = webkit_response_policy_decision_is_main_frame_main_resource(response);
     } else {
-        if (is_external_link(uri) && user) open_external(uri);
-        webkit_policy_decision_ignore(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        request.kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::NewWindow
+                                                                             : NavigationKind::Navigation;
+        request.user_gesture = webkit_navigation_action_is_user_gesture(action);
     }
+    if (!uri) uri = "";
+    request.uri = uri;
+
+    switch (decide_navigation(request, w->context.origin)) {
+    case NavigationDecision::ViewDefault:
+        return FALSE;  // show what the view can show, download the rest
+    case NavigationDecision::Allow:
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    case NavigationDecision::OpenExternally:
+        open_external(uri);
+        break;
+    case NavigationDecision::Download:
+        if (request.kind == NavigationKind::Response) {
+            webkit_policy_decision_download(decision);
+            return TRUE;
+        }
+        webkit_web_view_download_uri(view, uri);
+        break;
+    case NavigationDecision::Ignore:
+        std::fprintf(stderr, "brinel: refused %s: %s\n",
+                     request.kind == NavigationKind::NewWindow ? "a new window"
+                     : request.kind == NavigationKind::Response ? "to show"
+                                                                : "to load",
+                     uri);
+        break;
+    }
+    webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Notices above the page (GTK's info bar), in the page's language. Also
+// written to the program's error output.
+
+void show_notice(MainWindow* w, PageNotice notice) {
+    const std::string text(page_notice_text(notice, w->page_lang));
+    std::fprintf(stderr, "brinel: notice: %s\n", text.c_str());
+    std::fflush(stderr);
+    if (!w->notice_bar) return;
+    gtk_label_set_text(w->notice_label, text.c_str());
+    gtk_widget_show(GTK_WIDGET(w->notice_bar));
+    gtk_info_bar_set_revealed(w->notice_bar, TRUE);
+}
+
+void on_notice_response(GtkInfoBar* bar, gint, gpointer) {
+    gtk_info_bar_set_revealed(bar, FALSE);
+    gtk_widget_hide(GTK_WIDGET(bar));
+}
+
+// The page's language once its start-up has finished (it marks the root
+// element data-ready="1"), or after ten seconds whatever it is then.
+constexpr const char* kPageLangScript = R"JS(
+const root = document.documentElement;
+if (root.dataset.ready !== '1') {
+  await new Promise((resolve) => {
+    const done = () => { observer.disconnect(); clearTimeout(timer); resolve(); };
+    const observer = new MutationObserver(() => { if (root.dataset.ready === '1') done(); });
+    const timer = setTimeout(done, 10000);
+    observer.observe(root, { attributes: true, attributeFilter: ['data-ready'] });
+  });
+}
+return root.lang;
+)JS";
+
+void on_page_lang(GObject* source, GAsyncResult* result, gpointer data) {
+    // `data` is the window record, which lives as long as the application.
+    auto* w = static_cast<MainWindow*>(data);
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+    if (value) {
+        if (jsc_value_is_string(value)) {
+            char* lang = jsc_value_to_string(value);
+            w->page_lang = lang;
+            g_free(lang);
+        }
+        g_object_unref(value);
+    }
+    if (w->notice_after_load) {
+        w->notice_after_load = false;
+        const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(source));
+        std::fprintf(stderr, "brinel: the page is back: %s (language %s)\n", uri ? uri : "", w->page_lang.c_str());
+        show_notice(w, PageNotice::Reloaded);
+    }
+}
+
+// The page's process ended. A crash (or the process running out of memory)
+// loads the page again, once: a second one soon after is left as it is, so
+// a page that takes its process down cannot make the window loop.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* w = static_cast<MainWindow*>(data);
+    if (w->closing || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    const gint64 now = g_get_monotonic_time();
+    const bool again = w->last_crash_reload != 0 && now - w->last_crash_reload < kCrashReloadWindowUs;
+    std::fprintf(stderr, "brinel: the page's process ended unexpectedly (%s)%s\n",
+                 reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash",
+                 again ? ", the second time in a short while: not loading it again" : "; loading the page again");
+    if (again) {
+        show_notice(w, PageNotice::StoppedAgain);
+        return;
+    }
+    w->last_crash_reload = now;
+    w->notice_after_load = true;
+    webkit_web_view_load_uri(view, w->context.start_page.c_str());
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -282,10 +364,13 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
             webkit_web_view_load_uri(view, w->context.start_page.c_str());
         return;
     }
-    if (event == WEBKIT_LOAD_FINISHED && w->context.launch.exit_after_load) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    webkit_web_view_call_async_javascript_function(view, kPageLangScript, -1, nullptr, nullptr, nullptr, nullptr,
+                                                   on_page_lang, w);
+    if (w->context.launch.exit_after_load) {
         std::printf("loaded\n");
         std::fflush(stdout);
-        if (w->window) gtk_widget_destroy(GTK_WIDGET(w->window));
+        close_main_window(w->app);
     }
 }
 
@@ -298,9 +383,89 @@ void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
     gtk_window_set_title(w->window, title && *title ? title : w->context.window_title.c_str());
 }
 
+// ---------------------------------------------------------------------------
+// Closing. Every orderly end (the close button, the page closing itself,
+// app.restart, SIGTERM/SIGINT/SIGHUP) takes the same path, so that the
+// page's last save reaches the disk before the program ends:
+//   1. the page is asked to close (webkit_web_view_try_close): its pagehide
+//      and unload handlers run and flush what the page still holds;
+//   2. the window and the web view go and the web context is released, which
+//      ends the page's process and closes the network session;
+//   3. the program waits for WebKit's helper processes to end: the network
+//      process writes the page's storage out before it ends.
+// Each wait is bounded, so a hung page or helper cannot keep the program.
+// (The page asks nothing before unloading; a page that has not closed after
+// kPageCloseGraceMs is closed all the same.)
+
+void release_app(MainWindow* w) {
+    if (!w->app) return;
+    GtkApplication* app = w->app;
+    w->app = nullptr;
+    g_application_release(G_APPLICATION(app));
+}
+
+gboolean poll_helpers(gpointer data) {
+    auto* w = static_cast<MainWindow*>(data);
+    if (!helper_processes_running()) {
+        release_app(w);
+        return G_SOURCE_REMOVE;
+    }
+    if (g_get_monotonic_time() > w->helpers_deadline) {
+        std::fprintf(stderr, "brinel: WebKit's helper processes did not end in time\n");
+        release_app(w);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void finish_close(MainWindow* w) {
+    if (w->view_closed) return;
+    w->view_closed = true;
+    if (w->close_timer) g_source_remove(w->close_timer);
+    w->close_timer = 0;
+    if (w->window) gtk_widget_destroy(GTK_WIDGET(w->window));
+    if (w->web_context) {
+        g_signal_handlers_disconnect_by_data(w->web_context, w);
+        g_object_unref(w->web_context);
+        w->web_context = nullptr;
+    }
+    w->helpers_deadline = g_get_monotonic_time() + kHelperExitGraceMs * 1000;
+    g_timeout_add(kHelperPollMs, poll_helpers, w);
+}
+
+gboolean on_close_timeout(gpointer data) {
+    auto* w = static_cast<MainWindow*>(data);
+    w->close_timer = 0;
+    std::fprintf(stderr, "brinel: the page did not close in time; closing the window\n");
+    finish_close(w);
+    return G_SOURCE_REMOVE;
+}
+
+void request_close(MainWindow* w) {
+    if (w->closing) return;
+    w->closing = true;
+    g_application_hold(G_APPLICATION(w->app));
+    if (!w->view) {
+        finish_close(w);
+        return;
+    }
+    w->close_timer = g_timeout_add(kPageCloseGraceMs, on_close_timeout, w);
+    webkit_web_view_try_close(w->view);  // "close" follows when the page agrees
+}
+
 void on_view_close(WebKitWebView*, gpointer data) {
     auto* w = static_cast<MainWindow*>(data);
-    if (w->window) gtk_widget_destroy(GTK_WIDGET(w->window));
+    if (!w->closing) {
+        // The page closed itself (window.close).
+        w->closing = true;
+        g_application_hold(G_APPLICATION(w->app));
+    }
+    finish_close(w);
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    request_close(static_cast<MainWindow*>(data));
+    return TRUE;  // the window goes once the page has closed
 }
 
 GdkPixbuf* window_icon(const AppContext& c) {
@@ -345,6 +510,16 @@ WebKitWebContext* make_web_context(MainWindow* w) {
     WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
 
+    // The page's process runs in WebKit's bubblewrap sandbox where the
+    // machine can provide one. WebKit aborts when the sandbox cannot be set
+    // up, so it is switched on only after a trial run of the same kind
+    // succeeded (see helper_processes.hpp).
+    std::string why_not;
+    if (sandbox_usable(&why_not))
+        webkit_web_context_set_sandbox_enabled(web, TRUE);
+    else
+        std::fprintf(stderr, "brinel: warning: the page runs without WebKit's sandbox: %s\n", why_not.c_str());
+
     // A secure, CORS-enabled scheme gives the page a normal origin: local
     // storage, module scripts and fetch of its own files all work.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
@@ -367,19 +542,33 @@ void on_window_destroy(GtkWidget*, gpointer data) {
     if (w->view) g_signal_handlers_disconnect_by_data(w->view, w);
     w->view = nullptr;
     w->window = nullptr;
+    w->notice_bar = nullptr;
+    w->notice_label = nullptr;
 }
 
 void free_main_window(gpointer data) {
     auto* w = static_cast<MainWindow*>(data);
-    g_signal_handlers_disconnect_by_data(w->web_context, w);
-    g_object_unref(w->web_context);
+    if (w->close_timer) g_source_remove(w->close_timer);
+    if (w->web_context) {
+        g_signal_handlers_disconnect_by_data(w->web_context, w);
+        g_object_unref(w->web_context);
+    }
     delete w;
 }
 
 }  // namespace
 
+void close_main_window(GtkApplication* app) {
+    auto* w = app ? static_cast<MainWindow*>(g_object_get_data(G_OBJECT(app), kWindowKey)) : nullptr;
+    if (w)
+        request_close(w);
+    else if (app)
+        g_application_quit(G_APPLICATION(app));
+}
+
 void open_main_window(GtkApplication* app, const AppContext& context, const Bridge& bridge) {
     auto* w = new MainWindow;
+    w->app = app;
     w->context = context;
     w->bridge = &bridge;
     w->web_context = make_web_context(w);
@@ -418,12 +607,29 @@ void open_main_window(GtkApplication* app, const AppContext& context, const Brid
     g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
     g_signal_connect(w->view, "print", G_CALLBACK(on_print), w);
     g_signal_connect(w->view, "close", G_CALLBACK(on_view_close), w);
+    g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), w);
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), w);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), w);
-    g_object_set_data_full(G_OBJECT(app), "brinel-main-window", w, free_main_window);
+    g_object_set_data_full(G_OBJECT(app), kWindowKey, w, free_main_window);
 
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w->view));
+    // The notice bar above the page, hidden until there is something to say.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* bar = gtk_info_bar_new();
+    w->notice_bar = GTK_INFO_BAR(bar);
+    gtk_info_bar_set_message_type(w->notice_bar, GTK_MESSAGE_WARNING);
+    gtk_info_bar_set_show_close_button(w->notice_bar, TRUE);
+    GtkWidget* label = gtk_label_new(nullptr);
+    w->notice_label = GTK_LABEL(label);
+    gtk_label_set_line_wrap(w->notice_label, TRUE);
+    gtk_label_set_xalign(w->notice_label, 0);
+    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(w->notice_bar)), label);
+    g_signal_connect(bar, "response", G_CALLBACK(on_notice_response), w);
+    gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(w->view), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
     webkit_web_view_load_uri(w->view, context.start_page.c_str());
     gtk_widget_show_all(window);
+    gtk_widget_hide(bar);
     gtk_widget_grab_focus(GTK_WIDGET(w->view));
 }
 

@@ -12,7 +12,12 @@
 namespace brinel::gtk {
 
 // Creates and shows the window on `app`. Everything it allocates is released
-// when the window is destroyed; closing it ends the program.
+// with the application; closing the window ends the program.
 void open_main_window(GtkApplication* app, const AppContext& context, const Bridge& bridge);
+
+// Closes the window the orderly way (the page closes, its storage is written
+// out, WebKit's helper processes end), after which the application's loop
+// ends. Without a window the loop simply ends. UI thread only.
+void close_main_window(GtkApplication* app);
 
 }  // namespace brinel::gtk

@@ -1,17 +1,13 @@
 #include "update/installer.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <system_error>
 
 #include "brinel_config.hpp"
 #include "update/log.hpp"
+#include "user_dirs.hpp"
 
 namespace brinel::update {
 namespace fs = std::filesystem;
@@ -48,40 +44,7 @@ InstallerCommand windows_installer_command(const std::string& package, std::stri
     return cmd;
 }
 
-namespace {
-
-fs::path home_dir() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return fs::temp_directory_path();
-}
-
-std::optional<fs::path> download_dir_from_user_dirs(const fs::path& home) {
-    const char* config_home = std::getenv("XDG_CONFIG_HOME");
-    const fs::path config = config_home && *config_home == '/' ? fs::path(config_home) : home / ".config";
-    std::ifstream in(config / "user-dirs.dirs");
-    std::string line;
-    while (std::getline(in, line)) {
-        constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
-        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.compare(0, 5, "$HOME") == 0) return home / fs::path(value.substr(5)).relative_path();
-        if (!value.empty() && value.front() == '/') return fs::path(value);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-fs::path default_ready_folder() {
-    const fs::path home = home_dir();
-    fs::path downloads = home / "Downloads";
-    if (const char* env = std::getenv("XDG_DOWNLOAD_DIR"); env && *env == '/')
-        downloads = env;
-    else if (auto from_file = download_dir_from_user_dirs(home))
-        downloads = *from_file;
-    return downloads / "Brinel-updates";
-}
+fs::path default_ready_folder() { return downloads_folder() / "Brinel-updates"; }
 
 ReadyFolderInstaller::ReadyFolderInstaller(fs::path folder) : folder_(std::move(folder)) {}
 

@@ -52,9 +52,8 @@ private:
     std::filesystem::path folder_;
 };
 
-// "Brinel-updates" inside the user's download folder: $XDG_DOWNLOAD_DIR, else
-// XDG_DOWNLOAD_DIR in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default),
-// else ~/Downloads.
+// "Brinel-updates" inside the user's downloads folder (downloads_folder() of
+// user_dirs.hpp).
 std::filesystem::path default_ready_folder();
 
 // The installer of this build.
