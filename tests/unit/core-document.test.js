@@ -3,9 +3,28 @@ import assert from 'node:assert/strict';
 import { setStorageBackend, replaceGarden, savesBlocked, _resetStoreForTests } from '../../app/js/core/store.js';
 import {
   gatherState, saveState, loadState, startEmpty, clearSaved, registerDocField, savedTagText, saveStatus,
-  _resetDocumentForTests, LS_KEY,
+  settleStart, takeLoadNotices, unreadableCopyKeys, _resetDocumentForTests, LS_KEY,
 } from '../../app/js/core/document.js';
 import { normalizeDocument, emptyStartDocument, loadOrder, BASE_FIELDS } from '../../app/js/core/document-model.js';
+import { PLANNER_NORMALIZERS } from '../../app/js/planner/state.js';
+import { LOCATION_NORMALIZERS } from '../../app/js/location/model.js';
+import { normalizeDiary, normalizeReminders, normalizeTips } from '../../app/js/journal/journal-model.js';
+
+// The repairs the garden's features register for their fields, all together.
+const GARDEN = {
+  ...PLANNER_NORMALIZERS, ...LOCATION_NORMALIZERS,
+  diary: normalizeDiary, reminders: normalizeReminders, tips: normalizeTips,
+};
+
+// Registers a plain owner with the feature's repair for every field of `map`
+// (as the features do); returns a remover.
+function registerRepairs(map) {
+  const removers = Object.entries(map).map(([key, normalize]) => {
+    let value;
+    return registerDocField(key, { owner: 'test', normalize, gather: () => value, apply: (v) => { value = v; } });
+  });
+  return () => removers.forEach((r) => r());
+}
 import { registerAfterSave, beforeClear } from '../../app/js/core/hooks.js';
 import { beginRestore, finishRestore } from '../../app/js/core/state.js';
 import { currentLang, setCurrentLang } from '../../app/js/core/lang.js';
@@ -91,13 +110,14 @@ test('a stored document survives load and gather unchanged, field for field', ()
   store.setItem(LS_KEY, JSON.stringify(doc));
   assert.equal(loadState(), true);
   assert.deepEqual(gatherState(), doc);
+  settleStart();
   // saving writes the same document back, compactly
   assert.equal(saveState().ok, true);
   assert.equal(store.getItem(LS_KEY), JSON.stringify(doc));
 });
 
 test('a missing or unusable field loads with its default', () => {
-  const d = normalizeDocument({});
+  const d = normalizeDocument({}, GARDEN);
   const want = {
     groundW: '4', groundL: '5', groundMode: 'grid', groundCols: '1', groundRows: '1',
     groundPathX: '40', groundPathY: '40',
@@ -121,14 +141,16 @@ test('a missing or unusable field loads with its default', () => {
     ['plannerBrush', { mode: 'paint', cropId: 5, extra: 1 }, { mode: 'off', cropId: null }],
     ['designPlot', { w: '10', l: -1 }, { w: 10, l: 6 }],
     ['designToPlanner', 'true', false], ['dzSeq', 7, 7], ['dzSeq', '7', 1], ['doSeq', 0, 1],
-    ['crops', { solata: 'abc', korenje: -3, paradiznik: 5.9, bucke: 1e9 }, { solata: 0, korenje: 0, paradiznik: 5, bucke: 0 }],
+    ['crops', { solata: 'abc', korenje: -3, paradiznik: 5.9, bucke: 1e9 }, { solata: 0, korenje: 0, paradiznik: 5, bucke: 9999 }],
+    ['crops', { solata: '12000', korenje: '4,5', [`x${'y'.repeat(200)}`]: 3, [`x${'y'.repeat(199)}`]: 2 }, { solata: 9999, korenje: 4, [`x${'y'.repeat(199)}`]: 2 }],
+    ['groundW', '4,5', '4,5'], ['groundW', '4,5,6', '4'], ['groundL', ' 2,5 ', '2,5'],
     ['crops', [1, 2], {}],
-    ['diary', [null, 3, 'x', { text: 'a' }], [{ text: 'a' }]],
+    ['diary', [null, 3, 'x', { text: 'a' }], [{ date: '', cat: 'other', text: 'a', crop: '', qty: 0, unit: 'kg', photo: '', wx: '', temp: null }]],
     ['groundContent', { ground1: { a: 1 }, bed0: { b: 1 }, z4: 'x' }, { ground1: { a: 1 } }],
     ['myTemplateLibrary', [], null],
   ];
   for (const [field, stored, want] of cases) {
-    assert.deepEqual(normalizeDocument({ [field]: stored })[field], want, `${field} ${JSON.stringify(stored)?.slice(0, 40)}`);
+    assert.deepEqual(normalizeDocument({ [field]: stored }, GARDEN)[field], want, `${field} ${JSON.stringify(stored)?.slice(0, 40)}`);
   }
 });
 
@@ -155,18 +177,23 @@ test('documents of the older formats load as the program always read them', () =
     [{ region: '7', regionState: { si: '9', generic: 'arctic' } }, 'regionState', { si: '9', generic: 'cont' }],
   ];
   for (const [stored, field, want] of cases) {
-    assert.deepEqual(normalizeDocument(stored)[field], want, JSON.stringify(stored));
+    assert.deepEqual(normalizeDocument(stored, GARDEN)[field], want, JSON.stringify(stored));
   }
   // legacy fields are read, never written back
-  store.setItem(LS_KEY, JSON.stringify({ bedW: 100, bedL: 250, groundPath: 30 }));
-  loadState();
-  const doc = gatherState();
-  for (const legacy of ['bedW', 'bedL', 'bedCount', 'groundPath']) assert.equal(legacy in doc, false, legacy);
-  assert.deepEqual(doc.bedTypes, [{ w: 100, l: 250, count: 0 }]);
+  const remove = registerRepairs(GARDEN);
+  try {
+    store.setItem(LS_KEY, JSON.stringify({ bedW: 100, bedL: 250, groundPath: 30 }));
+    loadState();
+    const doc = gatherState();
+    for (const legacy of ['bedW', 'bedL', 'bedCount', 'groundPath']) assert.equal(legacy in doc, false, legacy);
+    assert.deepEqual(doc.bedTypes, [{ w: 100, l: 250, count: 0 }]);
+  } finally {
+    remove();
+  }
 });
 
 test('the empty start has postal 1000, an empty undivided plot and nothing else', () => {
-  const d = emptyStartDocument();
+  const d = emptyStartDocument(GARDEN);
   assert.deepEqual(
     [d.postal, d.groundW, d.groundL, d.groundMode, d.groundCols, d.groundRows, d.groundPathX, d.groundPathY],
     ['1000', '0', '0', 'none', '1', '1', '40', '40'],
@@ -191,15 +218,18 @@ test('damaged stored values never throw: junk is treated as absent, bad fields d
     designZones: [[[[[]]]]], layoutZoom: NaN, cropLibraryGroups: { a: [1, 'g', { x: 1 }] },
   };
   store.setItem(LS_KEY, JSON.stringify(junk).replace('"PROTO"', '"__proto__"'));
+  const remove = registerRepairs(GARDEN);
   assert.equal(loadState(), true);
   const doc = gatherState();
+  remove();
   assert.equal(doc.postal, null); // no usable postal code: the control keeps its value
   assert.deepEqual(doc.crops, { solata: 0 });
+  assert.equal(doc.version, '1.10.50', 'a version that is no version text is not kept');
   assert.deepEqual(doc.regionState, { si: '1', generic: 'cont' });
   assert.equal(doc.groundMode, 'grid');
   assert.equal(doc.bedTypes.length, 2);
   assert.deepEqual(doc.pots.map((p) => p.c), [1]);
-  assert.deepEqual(doc.placed, { bed0: [{ fx: 0.1, fy: 0.2 }] });
+  assert.deepEqual(doc.placed, { bed0: [] }, 'a placed plant without a crop id is no plant');
   assert.equal(doc.positionsSig, '');
   assert.deepEqual(doc.customCrops, []);
   assert.deepEqual(doc.cropLibraryGroups, { a: ['g'] });
@@ -211,6 +241,7 @@ test('a full store keeps the previous document and shows the storage-full warnin
   const doc = sampleDocument();
   store.setItem(LS_KEY, JSON.stringify(doc));
   loadState();
+  settleStart();
   const before = store.getItem(LS_KEY);
   store.quota = before.length + LS_KEY.length + 200;
   const statuses = [];

@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inputsFromFields, hasCrops, hasPlanArea, hasPreviewArea, isPlannerDesignZone } from '../../app/js/core/inputs.js';
 import { emptyStartDocument, normalizeDocument } from '../../app/js/core/document-model.js';
+import { AREA_NORMALIZERS } from '../../app/js/planner/areas/stored.js';
 
 const inputsOf = (doc) => inputsFromFields((k) => doc[k]);
 
@@ -9,7 +10,7 @@ test('the input record read from the document fields', () => {
   const inp = inputsOf(normalizeDocument({
     groundW: '4', groundL: '2.5', groundMode: 'grid', groundCols: '2', groundRows: 'x', groundPathX: '-5',
     beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], pots: [{ shape: 'hex', d: 40, c: 3 }], crops: { solata: 4, bucke: 0 },
-  }));
+  }, AREA_NORMALIZERS));
   assert.deepEqual(inp.ground, {
     w: 400, l: 250, area: 10, mode: 'grid', cols: 2, rows: 1, pathX: 40, pathY: 40,
     bedTypes: [{ w: 120, l: 300, count: 2 }, { w: 80, l: 200, count: 2 }],

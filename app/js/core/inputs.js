@@ -2,7 +2,7 @@
 // fields, and the preconditions of plan computation. Pure. The areas feature
 // provides the full readInputs (with catalogue records) through registerPlanner.
 
-import { toNumber } from './document-model.js';
+import { parseNumber as toNumber } from './numbers.js';
 import { isPlainObject } from './helpers.js';
 
 const num = (v) => {
