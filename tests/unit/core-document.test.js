@@ -390,3 +390,93 @@ test('clear asks first; it removes the plan and the advanced store but keeps the
   assert.deepEqual(store.snapshot(), { brinel_profiles_v130: '{"p":1}', brinel_ui_language: 'en' });
   assert.deepEqual([points, reloads], [2, 1]);
 });
+
+test('an unreadable stored document is kept under a copy key before anything is written', () => {
+  const good = JSON.stringify({ groundW: '6', diary: [{ text: 'years of notes' }] });
+  const cut = good.slice(0, -1);
+  const other = good.slice(0, -2);
+  const [first, second] = unreadableCopyKeys();
+  assert.deepEqual([first, second], ['vrtniPlaner_v1_unreadable', 'vrtniPlaner_v1_unreadable_2']);
+
+  store.setItem(LS_KEY, cut);
+  assert.equal(loadState(), false);
+  const copy = JSON.parse(store.getItem(first));
+  assert.equal(copy.text, cut);
+  assert.ok(!Number.isNaN(Date.parse(copy.savedAt)), 'savedAt is a time');
+  assert.deepEqual(takeLoadNotices().map((n) => [n.kind, n.copied, n.key]), [['unreadable', true, first]]);
+  startEmpty();
+  settleStart();
+  registerDocField('groundW', { gather: () => '7' });
+  assert.equal(saveState().ok, true, 'with the copy kept, saves go on');
+  assert.equal(JSON.parse(store.getItem(LS_KEY)).groundW, '7');
+
+  // the same text again makes no second copy; another unreadable text never
+  // replaces the first copy
+  for (const [text, want] of [[cut, [first, null]], [other, [first, second]]]) {
+    _resetDocumentForTests();
+    store.setItem(LS_KEY, text);
+    loadState();
+    assert.deepEqual(unreadableCopyKeys().slice(0, 2).map((k) => (store.getItem(k) ? k : null)), want);
+  }
+  assert.equal(JSON.parse(store.getItem(first)).text, cut);
+  assert.equal(JSON.parse(store.getItem(second)).text, other);
+});
+
+test('when no copy can be kept, saving stays off so the only copy is never replaced', () => {
+  const text = `{"diary":[{"text":"${'n'.repeat(2000)}"}]`; // cut short
+  store.setItem(LS_KEY, text);
+  store.quota = LS_KEY.length + text.length + 100; // no room for a copy
+  assert.equal(loadState(), false);
+  assert.deepEqual(takeLoadNotices().map((n) => [n.kind, n.copied]), [['unreadable', false]]);
+  startEmpty();
+  settleStart();
+  registerDocField('groundW', { gather: () => '7' });
+  const statuses = [];
+  const stop = saveStatus.add((s) => statuses.push(s.text));
+  const r = saveState();
+  stop();
+  assert.equal(r.ok, false);
+  assert.equal(store.getItem(LS_KEY), text);
+  assert.deepEqual(statuses, ['⚠️ ni shranjeno']);
+
+  // every copy key taken by other texts: the same
+  _resetDocumentForTests();
+  store.quota = Infinity;
+  for (const [i, k] of unreadableCopyKeys().entries()) store.setItem(k, JSON.stringify({ savedAt: '', text: `old ${i}` }));
+  loadState();
+  assert.equal(takeLoadNotices()[0].copied, false);
+  settleStart();
+  assert.equal(saveState().skipped, 'unreadable');
+  assert.equal(store.getItem(LS_KEY), text);
+});
+
+test('start-up writes nothing; fields it does not know and a newer version are kept', () => {
+  const cases = [
+    // [stored text, what a save after an edit keeps]
+    ['\uFEFF{"groundW":"6","postal":"4000"}', { version: '1.10.50' }],
+    ['{"version":"9.0.1","groundW":"6","twinNotes":{"a":[1,2]},"zeta":"z"}', { version: '9.0.1', twinNotes: { a: [1, 2] }, zeta: 'z' }],
+    ['{"version":"1.2.0","groundW":"6","bedW":100}', { version: '1.10.50' }],
+  ];
+  for (const [text, kept] of cases) {
+    _resetDocumentForTests();
+    store.map.clear();
+    store.setItem(LS_KEY, text);
+    let groundW = null;
+    const remove = registerDocField('groundW', { gather: () => groundW, apply: (v) => { groundW = v; } });
+    assert.equal(loadState(), true, text);
+    assert.equal(groundW, '6', 'read with a byte-order mark too');
+    assert.equal(saveState().skipped, 'starting');
+    settleStart();
+    assert.equal(saveState().ok, true);
+    assert.equal(store.getItem(LS_KEY), text, 'nothing changed: the stored text stays as it was');
+    groundW = '7';
+    assert.equal(saveState().ok, true);
+    const saved = JSON.parse(store.getItem(LS_KEY));
+    assert.equal(saved.groundW, '7');
+    for (const [k, v] of Object.entries(kept)) assert.deepEqual(saved[k], v, `${text}: ${k}`);
+    assert.equal('bedW' in saved, false, 'legacy fields are not written');
+    const notes = takeLoadNotices().map((n) => n.kind);
+    assert.deepEqual(notes, kept.version === '9.0.1' ? ['newer'] : []);
+    remove();
+  }
+});
