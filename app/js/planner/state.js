@@ -34,6 +34,7 @@ import { lastPlan } from '../core/state.js';
 import {
   createAreaModel, potDimFields, bedKey, potKey, potItemKey, readInputs, groundBedOptions,
 } from './areas/model.js';
+import { MAX_POTS_PER_GROUP } from './layout/layout.js';
 import {
   AREA_NORMALIZERS, MAX_BED_TYPES, MAX_STORED_BEDS, MAX_STORED_POT_GROUPS, overLimit,
 } from './areas/stored.js';
@@ -329,15 +330,28 @@ export function clearPlants() {
 
 const OWNER = 'planner';
 
-function potRecord(p) {
+// Contents of single pots by group key: group → [[index, record]], from one pass over
+// the manual map (a group of 1,000 pots is not asked 1,000 times).
+function potItemContents() {
+  const byGroup = new Map();
+  for (const k of Object.keys(placement.manual)) {
+    const m = /^(pot\d+)#(\d+)$/.exec(k);
+    if (!m) continue;
+    if (!byGroup.has(m[1])) byGroup.set(m[1], []);
+    byGroup.get(m[1]).push([Number(m[2]), placement.manual[k]]);
+  }
+  return byGroup;
+}
+
+function potRecord(p, items) {
   const out = { shape: p.shape || 'round', material: p.material || 'plastika' };
   for (const f of potDimFields(out.shape)) out[f.f] = dimension(p[f.f]);
-  out.c = Math.max(1, Math.floor(dimension(p.c)) || 1);
+  out.c = Math.min(MAX_POTS_PER_GROUP, Math.max(1, Math.floor(dimension(p.c)) || 1));
   out.content = sanitizeManualRecord(placement.manual[p.key]);
   const contents = {};
-  for (let i = 0; i < out.c; i++) {
-    const rec = sanitizeManualRecord(placement.manual[`${p.key}#${i}`]);
-    if (rec) contents[i] = rec;
+  for (const [i, rec] of (items.get(p.key) || []).sort((a, b) => a[0] - b[0])) {
+    const r = i < out.c ? sanitizeManualRecord(rec) : null;
+    if (r) contents[i] = r;
   }
   out.contents = Object.keys(contents).length ? contents : null;
   return out;
@@ -460,7 +474,10 @@ export function registerPlannerFields() {
       for (const [k, arr] of Object.entries(value || {})) placement.arrange[k] = arr;
     });
   field('pots',
-    () => areas.pots.filter(Boolean).map(potRecord),
+    () => {
+      const items = potItemContents();
+      return areas.pots.filter(Boolean).map((p) => potRecord(p, items));
+    },
     (value, { raw } = {}) => {
       noteLimit('pots', raw?.pots, MAX_STORED_POT_GROUPS);
       // One pass, as for the beds: keys pot0, pot1 … and the per-pot contents.

@@ -13,7 +13,8 @@
 // by the actions registered in planner/feature.js; the editors' controls by
 // areas/editors-view.js.
 
-import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { html, render, nothing, noChange } from '../../../vendor/lit-html/lit-html.js';
+import { directive, Directive, PartType } from '../../../vendor/lit-html/directive.js';
 import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
 import { currentLang } from '../../core/lang.js';
 import {
@@ -111,18 +112,49 @@ function sizeField(key, f, label, value) {
   </label>`;
 }
 
+// The options of a long select ({key, label} list) built straight as option
+// elements, and rebuilt only when the list changed; the selection is set each time.
+class SelectOptions extends Directive {
+  constructor(partInfo) {
+    super(partInfo);
+    if (partInfo.type !== PartType.ELEMENT) throw new Error('selectOptions belongs on an element');
+    this.signature = null;
+  }
+
+  render() {
+    return noChange;
+  }
+
+  update(part, [options, selected]) {
+    const el = part.element;
+    const signature = options.map((o) => `${o.key}\u0000${o.label}`).join('\u0001');
+    if (signature !== this.signature) {
+      this.signature = signature;
+      el.replaceChildren(...options.map((o) => new Option(o.label, o.key)));
+    }
+    el.value = selected ?? '';
+    return noChange;
+  }
+}
+const selectOptions = directive(SelectOptions);
+
+// Only the selected raised bed and pot group are edited, one at a time; the others
+// are not drawn at all, so a garden of thousands of items draws as fast as one.
+function shownOnly(list, key) {
+  const index = list.findIndex((x) => x.key === key);
+  return index < 0 ? [] : [{ item: list[index], index }];
+}
+
 function raisedTemplate(m, t, lang) {
   const ro = raisedOptions(m, lang);
   const open = getPlacement().open;
   const raised = m.beds.filter((b) => b && b.kind !== 'ground');
   return html`
     <h3 class="sub-title">${t('raised_beds')}</h3>
-    <select id="raisedSelect" ?hidden=${ro.hidden} aria-label=${t('raised_beds')}>
-      ${ro.options.map((o) => html`<option value=${o.key} ?selected=${o.key === ro.selected}>${o.label}</option>`)}
-    </select>
+    <select id="raisedSelect" ?hidden=${ro.hidden} aria-label=${t('raised_beds')} ${selectOptions(ro.options, ro.selected)}></select>
     <div id="bedsList">
-      ${repeat(raised, (b) => b.key, (b, i) => html`
-        <div class="bed-item area-item" id=${b.key} data-kind="raised" data-key=${b.key} ?hidden=${b.key !== ro.selected}>
+      ${repeat(shownOnly(raised, ro.selected), ({ item }) => item.key, ({ item: b, index: i }) => html`
+        <div class="bed-item area-item" id=${b.key} data-kind="raised" data-key=${b.key}>
           <div class="item-head">
             <span class="item-title">🪵 ${t('raised_one')} ${i + 1}</span>
             <button type="button" class="item-x" data-action="removeBed" data-key=${b.key} aria-label="✕">✕</button>
@@ -138,13 +170,12 @@ function raisedTemplate(m, t, lang) {
     <button type="button" class="btn btn-ghost btn-small" data-action="addBed">${t('add_raised_bed')}</button>`;
 }
 
-function potTemplate(p, i, selectedKey, open, t, lang) {
+function potTemplate(p, i, open, t, lang) {
   const material = POT_MATERIALS[p.material] ? p.material : 'plastika';
   const shapes = POT_SHAPE_KEYS.includes(p.shape) ? POT_SHAPE_KEYS : [p.shape, ...POT_SHAPE_KEYS];
   const dry = POT_MATERIALS[material].dry >= 1.15;
   return html`
-    <div class="pot-item area-item" id=${p.key} data-key=${p.key} data-shape=${p.shape} data-material=${p.material}
-      ?hidden=${p.key !== selectedKey}>
+    <div class="pot-item area-item" id=${p.key} data-key=${p.key} data-shape=${p.shape} data-material=${p.material}>
       <div class="item-head">
         <span class="item-title">🪴 ${t('pot_label')} ${i + 1} · ${shapeName(p.shape, lang)}${dry ? html` <span class="dry-hint">· ${t('dry_hint')}</span>` : nothing}</span>
         <button type="button" class="item-x" data-action="removePot" data-key=${p.key} aria-label="✕">✕</button>
@@ -174,11 +205,9 @@ function potsTemplate(m, t, lang) {
   const open = getPlacement().open;
   return html`
     <h3 class="sub-title">${t('pots')}</h3>
-    <select id="potSelect" ?hidden=${po.hidden} aria-label=${t('pots')}>
-      ${po.options.map((o) => html`<option value=${o.key} ?selected=${o.key === po.selected}>${o.label}</option>`)}
-    </select>
+    <select id="potSelect" ?hidden=${po.hidden} aria-label=${t('pots')} ${selectOptions(po.options, po.selected)}></select>
     <div id="potsList">
-      ${repeat(m.pots.filter(Boolean), (p) => p.key, (p, i) => potTemplate(p, i, po.selected, open, t, lang))}
+      ${repeat(shownOnly(m.pots.filter(Boolean), po.selected), ({ item }) => item.key, ({ item: p, index: i }) => potTemplate(p, i, open, t, lang))}
     </div>
     <button type="button" class="btn btn-ghost btn-small" data-action="addPot">${t('add_pot')}</button>`;
 }
