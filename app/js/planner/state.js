@@ -26,6 +26,7 @@
 
 import { registerDocField, saveState, readField, addLoadNotice } from '../core/document.js';
 import { isStoredId } from '../core/document-model.js';
+import { parseNumber } from '../core/numbers.js';
 import { currentLang } from '../core/lang.js';
 import { findCrop, cropNameRaw, relIds } from '../catalogue/index.js';
 import { createHook } from '../core/hooks.js';
@@ -440,7 +441,8 @@ export function registerPlannerFields() {
   }
   field('bedTypes',
     () => areas.bedTypes.map((bt) => ({ w: dimension(bt?.w), l: dimension(bt?.l), count: quantity(bt?.c) })),
-    (value) => {
+    (value, { raw } = {}) => {
+      noteLimit('bedTypes', raw?.bedTypes, MAX_BED_TYPES);
       const list = Array.isArray(value) ? value : [];
       areas = { ...areas, bedTypes: list.map((bt) => ({ w: bt.w, l: bt.l, c: bt.count })) };
     });
@@ -480,6 +482,9 @@ export function registerPlannerFields() {
     },
     (value, { raw } = {}) => {
       noteLimit('pots', raw?.pots, MAX_STORED_POT_GROUPS);
+      const most = Math.max(0, ...(Array.isArray(raw?.pots) ? raw.pots.slice(0, MAX_STORED_POT_GROUPS) : [])
+        .map((p) => Math.floor(parseNumber(p?.c)) || 0));
+      if (most > MAX_POTS_PER_GROUP) addLoadNotice({ kind: 'limit', field: 'pots.c', stored: most, kept: MAX_POTS_PER_GROUP });
       // One pass, as for the beds: keys pot0, pot1 … and the per-pot contents.
       const pots = [];
       for (const p of Array.isArray(value) ? value : []) {
