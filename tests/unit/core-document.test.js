@@ -3,8 +3,10 @@ import assert from 'node:assert/strict';
 import { setStorageBackend, replaceGarden, savesBlocked, _resetStoreForTests } from '../../app/js/core/store.js';
 import {
   gatherState, saveState, loadState, startEmpty, clearSaved, registerDocField, savedTagText, saveStatus,
-  settleStart, takeLoadNotices, unreadableCopyKeys, _resetDocumentForTests, LS_KEY,
+  settleStart, takeLoadNotices, unreadableCopyKeys, _resetDocumentForTests, LS_KEY, DOC_TEXT,
 } from '../../app/js/core/document.js';
+import { missingKeys } from '../../app/js/core/i18n.js';
+import { AREAS_MESSAGES } from '../../app/js/planner/areas/messages.js';
 import { normalizeDocument, emptyStartDocument, loadOrder, BASE_FIELDS } from '../../app/js/core/document-model.js';
 import { PLANNER_NORMALIZERS } from '../../app/js/planner/state.js';
 import { LOCATION_NORMALIZERS } from '../../app/js/location/model.js';
@@ -479,4 +481,11 @@ test('start-up writes nothing; fields it does not know and a newer version are k
     assert.deepEqual(notes, kept.version === '9.0.1' ? ['newer'] : []);
     remove();
   }
+});
+
+test('the stored-document and areas messages exist in all four languages', () => {
+  assert.deepEqual(missingKeys(DOC_TEXT.tables), []);
+  assert.deepEqual(missingKeys(AREAS_MESSAGES), []);
+  assert.equal(DOC_TEXT.t('unreadable', 'en'), 'The saved plan could not be read; a copy was kept.');
+  assert.equal(DOC_TEXT.t('unreadable', 'si'), 'Shranjenega načrta ni bilo mogoče prebrati; kopija je shranjena.');
 });

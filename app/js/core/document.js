@@ -31,7 +31,7 @@ export const CLEAR_QUESTION = 'Pobrišem shranjeni načrt iz brskalnika in ponas
 export const DOC_TEXT = registerMessages('document', {
   si: {
     unreadable: 'Shranjenega načrta ni bilo mogoče prebrati; kopija je shranjena.',
-    unreadableNoCopy: 'Shranjenega načrta ni bilo mogoče prebrati in kopije ni bilo mogoče shraniti (shramba je polna). Spremembe se ne shranjujejo, da prebrani načrt ostane; shrani ga kot datoteko.',
+    unreadableNoCopy: 'Shranjenega načrta ni bilo mogoče prebrati in kopije ni bilo mogoče shraniti (shramba je polna ali že hrani pet kopij). Spremembe se ne shranjujejo, da shranjeni načrt ostane; shrani ga kot datoteko.',
     saveCopy: 'Shrani kopijo kot datoteko',
     notSaved: 'ni shranjeno',
     newer: 'Načrt je shranila novejša različica programa ({version}); polja, ki jih ta različica ne pozna, ostanejo shranjena.',
@@ -39,23 +39,23 @@ export const DOC_TEXT = registerMessages('document', {
   },
   en: {
     unreadable: 'The saved plan could not be read; a copy was kept.',
-    unreadableNoCopy: 'The saved plan could not be read and no copy could be kept (storage is full). Changes are not saved, so the stored plan stays; save it as a file.',
+    unreadableNoCopy: 'The saved plan could not be read and no copy could be kept (storage is full or already holds five copies). Changes are not saved, so the stored plan stays; save it as a file.',
     saveCopy: 'Save the copy as a file',
     notSaved: 'not saved',
     newer: 'This plan was saved by a newer version of the program ({version}); fields this version does not know are kept.',
     limit: 'The saved plan has too many items ({stored}); the first {kept} are open.',
   },
   mat: {
-    unreadable: 'Spremljeni plan nije bilo moguće pročitati; kopija je sačuvana.',
-    unreadableNoCopy: 'Spremljeni plan nije bilo moguće pročitati, a kopiju nije bilo moguće sačuvati (memorija je puna). Promjene se ne spremaju, da spremljeni plan ostane; spremi ga kao datoteku.',
+    unreadable: 'Spremljeni plan nije moguće pročitati; kopija je spremljena.',
+    unreadableNoCopy: 'Spremljeni plan nije moguće pročitati, a kopiju nije moguće spremiti (memorija je puna ili već čuva pet kopija). Promjene se ne spremaju kako bi spremljeni plan ostao; spremi ga kao datoteku.',
     saveCopy: 'Spremi kopiju kao datoteku',
     notSaved: 'nije spremljeno',
-    newer: 'Plan je spremila novija verzija programa ({version}); polja koja ova verzija ne poznaje ostaju sačuvana.',
+    newer: 'Plan je spremila novija verzija programa ({version}); polja koja ova verzija ne poznaje ostaju spremljena.',
     limit: 'Spremljeni plan ima previše stavki ({stored}); otvoreno je prvih {kept}.',
   },
   sq: {
     unreadable: 'Plani i ruajtur nuk mund të lexohej; u ruajt një kopje.',
-    unreadableNoCopy: 'Plani i ruajtur nuk mund të lexohej dhe nuk u ruajt dot asnjë kopje (memoria është plot). Ndryshimet nuk ruhen, që plani i ruajtur të mbetet; ruaje si skedar.',
+    unreadableNoCopy: 'Plani i ruajtur nuk mund të lexohej dhe nuk u ruajt dot asnjë kopje (memoria është plot ose mban tashmë pesë kopje). Ndryshimet nuk ruhen, që plani i ruajtur të mbetet; ruaje si skedar.',
     saveCopy: 'Ruaje kopjen si skedar',
     notSaved: 'nuk u ruajt',
     newer: 'Ky plan u ruajt nga një version më i ri i programit ({version}); fushat që ky version nuk i njeh ruhen.',
