@@ -147,3 +147,15 @@ test('with no room for the copy, saving stays off and the stored text is never r
   await page.evaluate(() => localStorage.clear());
   await ctx.assertClean(page);
 });
+
+test('a plan over the limits opens at once with a message; the first 10,000 beds are there', async () => {
+  const beds = Array.from({ length: 10001 }, (_, i) => ({ kind: 'raised', w: 100 + (i % 7), l: 200, h: 40, content: null, arr: null }));
+  const page = await open({ [LS_KEY]: { groundW: '0', groundL: '0', groundMode: 'none', beds } });
+  assert.deepEqual(await toastTexts(page), ['Shranjeni načrt ima preveč elementov (10001); odprtih je prvih 10000.']);
+  assert.equal(await page.$$eval('#raisedSelect option', (os) => os.length), 10000);
+  assert.equal(await page.inputValue('#raisedSelect'), 'bed9999', 'the last bed is selected, as after adding one');
+  assert.equal(await page.$$eval('#bedsList .bed-item', (els) => els.length), 1, 'only the selected bed is drawn');
+  await page.selectOption('#raisedSelect', 'bed3');
+  assert.equal(await page.inputValue('#bedsList .bed-item [data-f="w"]'), '103');
+  await ctx.assertClean(page);
+});
