@@ -4,7 +4,12 @@
 // Each field has one owner registered through registerDocField(key, { gather,
 // apply, normalize }). Until a feature takes a field over, core keeps it as a
 // pass-through: the loaded value is held and written back unchanged, so
-// nothing is lost while the owner does not exist yet.
+// nothing is lost while the owner does not exist yet. The same holds for
+// top-level fields no one knows (a newer program's): they are written back
+// as they were stored.
+//
+// A stored value is repaired once, by the field's normalize (its owner's, else
+// core's, else none); apply receives the repaired value and trusts it.
 
 import {
   LS_KEY, APP_VERSION, TEMPLATE_LIBRARY_KEY, BASE_FIELDS, EXTENSION_FIELDS, LEGACY_FIELDS, NORMALIZERS,
