@@ -330,6 +330,14 @@ test('a feature taking a field over starts from the loaded value, also when it r
   let zones = null;
   registerDocField('designZones', { gather: () => zones, apply: (v) => { zones = v; } });
   assert.deepEqual(zones, sampleDocument().designZones);
+  // a late owner's repair is applied to the value held for it, once
+  let beds = null;
+  registerDocField('beds', {
+    gather: () => beds,
+    normalize: (v) => v.map((b) => ({ ...b, w: Math.min(b.w, 100) })),
+    apply: (v) => { beds = v; },
+  });
+  assert.deepEqual(beds.map((b) => b.w), [100]);
   selected.korenje = 0;
   assert.deepEqual(gatherState().crops, { paradiznik: 0, solata: 12, bazilika: 3, korenje: 0 });
   // a gather that throws keeps the loaded value instead of losing the field
