@@ -22,6 +22,7 @@ async function reload(page) {
 
 const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
 const info = (page) => page.textContent('#groundAreaInfo');
+const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const options = (page, id) => page.$$eval(`#${id} option`, (els) => els.map((e) => e.textContent));
 const shownBed = '#bedsList .bed-item:not([hidden])';
 const shownPot = '#potsList .pot-item:not([hidden])';
@@ -253,5 +254,40 @@ test('absurd sizes neither hang nor throw', async () => {
   });
   assert.deepEqual(await planCounts(page), { bed0: {} });
   assert.match(await page.textContent('#layoutOut [data-card="bed0"] .pv-sub'), / · 0 rastlin · /);
+  await ctx.assertClean(page);
+});
+
+test('sizes are typed with a decimal comma or point; a text that is no number is refused with a message', async () => {
+  const page = await open({ [LS_KEY]: { groundW: '3', groundL: '2', groundMode: 'none' } });
+  // [field, typed, stored as typed, summary line]
+  const typed = [
+    ['#groundW', '4,5', '4,5', 'Tloris 4.5×2 m = 9.0 m² (ena površina).'],
+    ['#groundW', '4.5', '4.5', 'Tloris 4.5×2 m = 9.0 m² (ena površina).'],
+    ['#groundL', ' 2,5 ', ' 2,5 ', 'Tloris 4.5×2.5 m = 11.3 m² (ena površina).'],
+  ];
+  for (const [field, text, want, line] of typed) {
+    await page.fill(field, text);
+    assert.equal((await storedDoc(page))[field.slice(1)], want, text);
+    assert.equal(await info(page), line, text);
+  }
+  // refused while typing (nothing stored, the field marked), and on leaving the
+  // field the planned value comes back with a message
+  for (const bad of ['4,5,6', 'abc', '1.234,5']) {
+    await page.fill('#groundW', bad);
+    assert.equal(await page.getAttribute('#groundW', 'aria-invalid'), 'true', bad);
+    assert.equal((await storedDoc(page)).groundW, '4.5', `${bad}: nothing stored`);
+    await page.press('#groundW', 'Tab');
+    assert.equal(await page.inputValue('#groundW'), '4.5', bad);
+    assert.equal(await page.getAttribute('#groundW', 'aria-invalid'), null);
+    assert.equal((await toastTexts(page)).at(-1), `Vrednosti »${bad}« ni mogoče prebrati kot število; ostane 4.5.`);
+  }
+  // the same rule in a pot's size and count fields
+  await page.click('[data-action="addPot"]');
+  await showSetup(page);
+  await page.fill(`${shownPot} [data-f="d"]`, '32,5');
+  await page.fill(`${shownPot} [data-f="c"]`, 'x');
+  await page.press(`${shownPot} [data-f="c"]`, 'Tab');
+  assert.deepEqual((await storedDoc(page)).pots.map((p) => [p.d, p.c]), [[32.5, 1]]);
+  assert.equal(await page.inputValue(`${shownPot} [data-f="c"]`), '1');
   await ctx.assertClean(page);
 });

@@ -117,13 +117,14 @@ test('the starter set replaces the selection; clearing plants asks first and kee
   await ctx.assertClean(page);
 });
 
-test('a stored user plant with markup, a bad colour and bad spacing is shown as text and planned; an unknown id is dropped with a warning', async () => {
+test('a stored user plant with markup, a bad colour and bad spacing is shown as text and planned; an unknown id is kept and named once', async () => {
   const evil = '<img src=x onerror="window.__hit=1"><b>Zel</b>';
   const page = await open({
     [LS_KEY]: {
       groundW: '2', groundL: '2', groundMode: 'none',
       customCrops: [{ id: 'custom_k1', n: evil, col: 'red;background:url(x)', sp: -5, rows: 'abc', icon: '<i>', sow: [5, 13, 'x'] }],
       crops: { custom_k1: 0, custom_gone: 3 },
+      cropSpacingOverrides: { custom_gone: { sp: 40, rows: 50 } },
     },
   });
   assert.equal(await page.textContent(`${row('custom_k1')} .crop-name`), evil);
@@ -133,11 +134,40 @@ test('a stored user plant with markup, a bad colour and bad spacing is shown as 
   // the plant counts with the default spacing (25 × 25 cm): 4 m² / 0.0625 m²; its icon
   // is drawn as a text glyph
   assert.equal((await page.textContent('#layoutOut .pv-chip[data-crop-id="custom_k1"]')).replace(/\s+/g, ' ').trim(), `<i> 64× ${evil}`);
-  assert.deepEqual(await toastTexts(page), ['Neznana rastlina je bila odstranjena iz izbire.']);
+  assert.deepEqual(await toastTexts(page), [
+    'Rastlin, ki jih katalog ne pozna, ni v načrtu; v izbiri ostanejo: custom_gone.',
+  ]);
+  // an edit of the input column writes the repaired plant and keeps the unknown id
+  // with its count and its spacing override
+  await page.click('#av11041SetupToggle');
+  await page.fill('#groundW', '3');
   const doc = await storedDoc(page);
-  assert.deepEqual(doc.crops, { custom_k1: 0 });
+  assert.deepEqual(doc.crops, { custom_k1: 0, custom_gone: 3 });
+  assert.deepEqual(doc.cropSpacingOverrides, { custom_gone: { sp: 40, rows: 50 } });
   assert.deepEqual([doc.customCrops[0].n, doc.customCrops[0].col, doc.customCrops[0].sp, doc.customCrops[0].sow], [evil, '#5aa84a', 25, [5]]);
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.click('#av11041SetupToggle');
+  await typeCount(page, 'custom_k1', '2');
+  assert.deepEqual((await storedDoc(page)).crops, { custom_k1: 2, custom_gone: 3 }, 'still there after a reload and another edit');
   await page.click('.tabs [data-t="calendar"]');
   assert.match(await page.textContent('#calOut'), /<img src=x/);
+  await ctx.assertClean(page);
+});
+
+test('a count over 9999 is 9999 in the list, in the stored document and after a reload', async () => {
+  const page = await open();
+  await page.click(`${row('solata')} .crop-tick`);
+  await typeCount(page, 'solata', '12000');
+  assert.equal((await storedDoc(page)).crops.solata, 9999);
+  assert.equal(await page.inputValue(`${row('solata')} .crop-qty`), '9999');
+  await page.evaluate((k) => {
+    const doc = JSON.parse(localStorage.getItem(k));
+    doc.crops.solata = 12000; // as an older version stored it
+    localStorage.setItem(k, JSON.stringify(doc));
+  }, LS_KEY);
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  assert.deepEqual(await listState(page), [['solata', '9999']], 'clamped, never turned into automatic');
   await ctx.assertClean(page);
 });

@@ -335,3 +335,16 @@ test('the tree invitation writes an entry in the current language and opens the 
   assert.deepEqual(await toastTexts(page), ['toast ok|Thank you! 🌳 I added an entry to your diary — add a photo to it if you like.']);
   await ctx.assertClean(page);
 });
+
+test('a long note is clipped in the form with a counter; a longer stored note is kept whole', async () => {
+  const stored = 'n'.repeat(25000); // written by an earlier version without the limit
+  const page = await open({ storage: { [LS_KEY]: { diary: [{ date: '2025-05-01', cat: 'other', text: stored }] } } });
+  assert.equal(await page.isHidden('[data-count-for="diText"]'), true, 'no counter for a short note');
+  await page.fill('#diText', 'x'.repeat(30000));
+  assert.equal((await page.inputValue('#diText')).length, 20000, 'the field takes 20000 characters');
+  assert.equal(await page.textContent('[data-count-for="diText"]'), '20000 / 20000');
+  await page.click('#diaryOut [data-act="diary-add"]');
+  const diary = (await storedDoc(page)).diary;
+  assert.deepEqual(diary.map((e) => e.text.length).sort((a, b) => a - b), [20000, 25000], 'the older note is not cut');
+  await ctx.assertClean(page);
+});

@@ -122,7 +122,7 @@ test('bad stored placement records are repaired on load and never throw', async 
         content: { solata: -2, duh: 3, bazilika: '2.7', __proto__: { x: 1 } },
         arr: { mode: 'spiral', segs: [{ crop: 'duh', n: 4 }] },
       }],
-      groundContent: { ground1: { solata: 'abc', paradiznik: '7.6', bazilika: 1e9 } },
+      groundContent: { ground1: { solata: 'abc', paradiznik: '7.6', bazilika: -4 } },
       placed: { 'pot0#0': [{ id: 'solata', fx: 1.7, fy: -3 }, { id: 'duh', fx: 0.5, fy: 0.5 }, { id: 'solata', fx: 'x' }] },
       positions: { 0: [{ fx: 9, fy: null }], junk: 5 },
     },
@@ -130,7 +130,11 @@ test('bad stored placement records are repaired on load and never throw', async 
   assert.deepEqual(await tileCounts(page, 'bed0'), { bazilika: 2 });
   assert.deepEqual(await tileCounts(page, 'pot0#0'), { solata: 1 });
   assert.deepEqual(await tileCounts(page, 'ground1'), { paradiznik: 7 });
+  // start-up writes nothing; the first edit stores the repaired records
+  if (await page.isHidden('.input-col')) await page.click('#av11041SetupToggle');
+  await page.fill('#groundL', '1,2');
   const doc = await storedDoc(page);
+  assert.equal(doc.groundL, '1,2');
   // an unknown crop stays in the record (it places nothing); bad counts are gone
   assert.deepEqual([doc.beds[0].content, doc.beds[0].arr], [{ duh: 3, bazilika: 2 }, null]);
   assert.deepEqual(doc.placed['pot0#0'], [{ id: 'solata', fx: 1, fy: 0 }, { id: 'duh', fx: 0.5, fy: 0.5 }]);

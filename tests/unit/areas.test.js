@@ -20,7 +20,7 @@ import {
   potGroupOf,
   potMaterial,
   potOptions,
-  pruneSelection,
+  unknownSelection,
   raisedOptions,
   readInputs,
   removeBed,
@@ -221,13 +221,14 @@ test('readInputs builds the input record from the model', () => {
   assert.equal(CATALOGUE[1].qty, undefined);
 });
 
-test('pruneSelection removes unknown ids and gives the warning text', () => {
-  const got = pruneSelection({ solata: 2, ghost: 1 }, CATALOGUE, 'en');
-  assert.deepEqual(got.selected, { solata: 2 });
-  assert.deepEqual(got.removed, ['ghost']);
-  assert.equal(got.message, 'An unknown plant was removed from the selection.');
-  assert.equal(pruneSelection({ solata: 2 }, CATALOGUE, 'si').message, '');
-  assert.equal(pruneSelection({ x: 1 }, CATALOGUE, 'si').message, 'Neznana rastlina je bila odstranjena iz izbire.');
+test('unknown selected ids are kept and named, never planned', () => {
+  const sel = { solata: 2, ghost: 12000, 'library-okra': 0 };
+  const got = unknownSelection(sel, CATALOGUE, 'en');
+  assert.deepEqual(got.unknown, ['ghost', 'library-okra']);
+  assert.equal(got.message, 'Plants the catalogue does not know are not planned; they stay in the selection: ghost, library-okra.');
+  assert.deepEqual(sel, { solata: 2, ghost: 12000, 'library-okra': 0 }, 'the selection is not changed');
+  assert.deepEqual(readInputs(createAreaModel(), CATALOGUE, sel).crops.map((c) => c.id), ['solata']);
+  assert.equal(unknownSelection({ solata: 2 }, CATALOGUE, 'si').message, '');
 });
 
 test('groundAreaInfo gives the summary line in all its forms', () => {

@@ -139,7 +139,9 @@ test('stored overrides are normalised when the catalogue is assembled', () => {
       solata: 'x',
     },
   });
-  assert.deepEqual(spacingOverrides(), { korenje: { sp: 5, rows: 25 }, bucke: { sp: 100, rows: 141 } });
+  // the override of a crop this catalogue does not know is kept for the crop's return
+  assert.deepEqual(spacingOverrides(), { gone: { sp: 10, rows: 10 }, korenje: { sp: 5, rows: 25 }, bucke: { sp: 100, rows: 141 } });
+  assert.equal(findCrop('gone'), null);
   assert.deepEqual([findCrop('bucke').sp, findCrop('bucke').rows], [100, 141]);
   assert.deepEqual([findCrop('paprika').sp, findCrop('paprika').rows], [35, 55]);
   for (const bad of [null, 'x', [1, 2]]) {

@@ -25,9 +25,11 @@ test('ticking a crop always starts it on automatic; unticking removes it', () =>
   assert.deepEqual(start, { korenje: 5, solata: 2 });
 });
 
-test('counts are whole numbers from 0 up; anything else is 0', () => {
+test('counts are whole numbers from 0 up to 9999; anything else is 0', () => {
   const cases = [
-    [3, 3], ['7', 7], [' 4 ', 4], [2.9, 2], ['2.9', 2], ['1e2', 100], [0, 0],
+    [3, 3], ['7', 7], [' 4 ', 4], [2.9, 2], ['2.9', 2], ['2,9', 2], ['1e2', 0], [0, 0],
+    // a count over the top is clamped, as loading clamps it, never turned into 0
+    [12000, 9999], ['12000', 9999], [9999, 9999],
     [-3, 0], ['-3', 0], [-0.5, 0], ['abc', 0], ['12abc', 0], ['', 0], [NaN, 0],
     [Infinity, 0], ['Infinity', 0], [null, 0], [undefined, 0], [true, 0], [[5], 0], [{}, 0],
   ];

@@ -3,9 +3,30 @@ import assert from 'node:assert/strict';
 import { setStorageBackend, replaceGarden, savesBlocked, _resetStoreForTests } from '../../app/js/core/store.js';
 import {
   gatherState, saveState, loadState, startEmpty, clearSaved, registerDocField, savedTagText, saveStatus,
-  _resetDocumentForTests, LS_KEY,
+  settleStart, takeLoadNotices, unreadableCopyKeys, _resetDocumentForTests, LS_KEY, DOC_TEXT,
 } from '../../app/js/core/document.js';
+import { missingKeys } from '../../app/js/core/i18n.js';
+import { AREAS_MESSAGES } from '../../app/js/planner/areas/messages.js';
 import { normalizeDocument, emptyStartDocument, loadOrder, BASE_FIELDS } from '../../app/js/core/document-model.js';
+import { PLANNER_NORMALIZERS } from '../../app/js/planner/state.js';
+import { LOCATION_NORMALIZERS } from '../../app/js/location/model.js';
+import { normalizeDiary, normalizeReminders, normalizeTips } from '../../app/js/journal/journal-model.js';
+
+// The repairs the garden's features register for their fields, all together.
+const GARDEN = {
+  ...PLANNER_NORMALIZERS, ...LOCATION_NORMALIZERS,
+  diary: normalizeDiary, reminders: normalizeReminders, tips: normalizeTips,
+};
+
+// Registers a plain owner with the feature's repair for every field of `map`
+// (as the features do); returns a remover.
+function registerRepairs(map) {
+  const removers = Object.entries(map).map(([key, normalize]) => {
+    let value;
+    return registerDocField(key, { owner: 'test', normalize, gather: () => value, apply: (v) => { value = v; } });
+  });
+  return () => removers.forEach((r) => r());
+}
 import { registerAfterSave, beforeClear } from '../../app/js/core/hooks.js';
 import { beginRestore, finishRestore } from '../../app/js/core/state.js';
 import { currentLang, setCurrentLang } from '../../app/js/core/lang.js';
@@ -91,13 +112,14 @@ test('a stored document survives load and gather unchanged, field for field', ()
   store.setItem(LS_KEY, JSON.stringify(doc));
   assert.equal(loadState(), true);
   assert.deepEqual(gatherState(), doc);
+  settleStart();
   // saving writes the same document back, compactly
   assert.equal(saveState().ok, true);
   assert.equal(store.getItem(LS_KEY), JSON.stringify(doc));
 });
 
 test('a missing or unusable field loads with its default', () => {
-  const d = normalizeDocument({});
+  const d = normalizeDocument({}, GARDEN);
   const want = {
     groundW: '4', groundL: '5', groundMode: 'grid', groundCols: '1', groundRows: '1',
     groundPathX: '40', groundPathY: '40',
@@ -121,14 +143,16 @@ test('a missing or unusable field loads with its default', () => {
     ['plannerBrush', { mode: 'paint', cropId: 5, extra: 1 }, { mode: 'off', cropId: null }],
     ['designPlot', { w: '10', l: -1 }, { w: 10, l: 6 }],
     ['designToPlanner', 'true', false], ['dzSeq', 7, 7], ['dzSeq', '7', 1], ['doSeq', 0, 1],
-    ['crops', { solata: 'abc', korenje: -3, paradiznik: 5.9, bucke: 1e9 }, { solata: 0, korenje: 0, paradiznik: 5, bucke: 0 }],
+    ['crops', { solata: 'abc', korenje: -3, paradiznik: 5.9, bucke: 1e9 }, { solata: 0, korenje: 0, paradiznik: 5, bucke: 9999 }],
+    ['crops', { solata: '12000', korenje: '4,5', [`x${'y'.repeat(200)}`]: 3, [`x${'y'.repeat(199)}`]: 2 }, { solata: 9999, korenje: 4, [`x${'y'.repeat(199)}`]: 2 }],
+    ['groundW', '4,5', '4,5'], ['groundW', '4,5,6', '4'], ['groundL', ' 2,5 ', '2,5'],
     ['crops', [1, 2], {}],
-    ['diary', [null, 3, 'x', { text: 'a' }], [{ text: 'a' }]],
+    ['diary', [null, 3, 'x', { text: 'a' }], [{ date: '', cat: 'other', text: 'a', crop: '', qty: 0, unit: 'kg', photo: '', wx: '', temp: null }]],
     ['groundContent', { ground1: { a: 1 }, bed0: { b: 1 }, z4: 'x' }, { ground1: { a: 1 } }],
     ['myTemplateLibrary', [], null],
   ];
   for (const [field, stored, want] of cases) {
-    assert.deepEqual(normalizeDocument({ [field]: stored })[field], want, `${field} ${JSON.stringify(stored)?.slice(0, 40)}`);
+    assert.deepEqual(normalizeDocument({ [field]: stored }, GARDEN)[field], want, `${field} ${JSON.stringify(stored)?.slice(0, 40)}`);
   }
 });
 
@@ -155,18 +179,23 @@ test('documents of the older formats load as the program always read them', () =
     [{ region: '7', regionState: { si: '9', generic: 'arctic' } }, 'regionState', { si: '9', generic: 'cont' }],
   ];
   for (const [stored, field, want] of cases) {
-    assert.deepEqual(normalizeDocument(stored)[field], want, JSON.stringify(stored));
+    assert.deepEqual(normalizeDocument(stored, GARDEN)[field], want, JSON.stringify(stored));
   }
   // legacy fields are read, never written back
-  store.setItem(LS_KEY, JSON.stringify({ bedW: 100, bedL: 250, groundPath: 30 }));
-  loadState();
-  const doc = gatherState();
-  for (const legacy of ['bedW', 'bedL', 'bedCount', 'groundPath']) assert.equal(legacy in doc, false, legacy);
-  assert.deepEqual(doc.bedTypes, [{ w: 100, l: 250, count: 0 }]);
+  const remove = registerRepairs(GARDEN);
+  try {
+    store.setItem(LS_KEY, JSON.stringify({ bedW: 100, bedL: 250, groundPath: 30 }));
+    loadState();
+    const doc = gatherState();
+    for (const legacy of ['bedW', 'bedL', 'bedCount', 'groundPath']) assert.equal(legacy in doc, false, legacy);
+    assert.deepEqual(doc.bedTypes, [{ w: 100, l: 250, count: 0 }]);
+  } finally {
+    remove();
+  }
 });
 
 test('the empty start has postal 1000, an empty undivided plot and nothing else', () => {
-  const d = emptyStartDocument();
+  const d = emptyStartDocument(GARDEN);
   assert.deepEqual(
     [d.postal, d.groundW, d.groundL, d.groundMode, d.groundCols, d.groundRows, d.groundPathX, d.groundPathY],
     ['1000', '0', '0', 'none', '1', '1', '40', '40'],
@@ -191,15 +220,18 @@ test('damaged stored values never throw: junk is treated as absent, bad fields d
     designZones: [[[[[]]]]], layoutZoom: NaN, cropLibraryGroups: { a: [1, 'g', { x: 1 }] },
   };
   store.setItem(LS_KEY, JSON.stringify(junk).replace('"PROTO"', '"__proto__"'));
+  const remove = registerRepairs(GARDEN);
   assert.equal(loadState(), true);
   const doc = gatherState();
+  remove();
   assert.equal(doc.postal, null); // no usable postal code: the control keeps its value
   assert.deepEqual(doc.crops, { solata: 0 });
+  assert.equal(doc.version, '1.10.50', 'a version that is no version text is not kept');
   assert.deepEqual(doc.regionState, { si: '1', generic: 'cont' });
   assert.equal(doc.groundMode, 'grid');
   assert.equal(doc.bedTypes.length, 2);
   assert.deepEqual(doc.pots.map((p) => p.c), [1]);
-  assert.deepEqual(doc.placed, { bed0: [{ fx: 0.1, fy: 0.2 }] });
+  assert.deepEqual(doc.placed, { bed0: [] }, 'a placed plant without a crop id is no plant');
   assert.equal(doc.positionsSig, '');
   assert.deepEqual(doc.customCrops, []);
   assert.deepEqual(doc.cropLibraryGroups, { a: ['g'] });
@@ -211,6 +243,7 @@ test('a full store keeps the previous document and shows the storage-full warnin
   const doc = sampleDocument();
   store.setItem(LS_KEY, JSON.stringify(doc));
   loadState();
+  settleStart();
   const before = store.getItem(LS_KEY);
   store.quota = before.length + LS_KEY.length + 200;
   const statuses = [];
@@ -297,6 +330,14 @@ test('a feature taking a field over starts from the loaded value, also when it r
   let zones = null;
   registerDocField('designZones', { gather: () => zones, apply: (v) => { zones = v; } });
   assert.deepEqual(zones, sampleDocument().designZones);
+  // a late owner's repair is applied to the value held for it, once
+  let beds = null;
+  registerDocField('beds', {
+    gather: () => beds,
+    normalize: (v) => v.map((b) => ({ ...b, w: Math.min(b.w, 100) })),
+    apply: (v) => { beds = v; },
+  });
+  assert.deepEqual(beds.map((b) => b.w), [100]);
   selected.korenje = 0;
   assert.deepEqual(gatherState().crops, { paradiznik: 0, solata: 12, bazilika: 3, korenje: 0 });
   // a gather that throws keeps the loaded value instead of losing the field
@@ -358,4 +399,101 @@ test('clear asks first; it removes the plan and the advanced store but keeps the
   stop();
   assert.deepEqual(store.snapshot(), { brinel_profiles_v130: '{"p":1}', brinel_ui_language: 'en' });
   assert.deepEqual([points, reloads], [2, 1]);
+});
+
+test('an unreadable stored document is kept under a copy key before anything is written', () => {
+  const good = JSON.stringify({ groundW: '6', diary: [{ text: 'years of notes' }] });
+  const cut = good.slice(0, -1);
+  const other = good.slice(0, -2);
+  const [first, second] = unreadableCopyKeys();
+  assert.deepEqual([first, second], ['vrtniPlaner_v1_unreadable', 'vrtniPlaner_v1_unreadable_2']);
+
+  store.setItem(LS_KEY, cut);
+  assert.equal(loadState(), false);
+  const copy = JSON.parse(store.getItem(first));
+  assert.equal(copy.text, cut);
+  assert.ok(!Number.isNaN(Date.parse(copy.savedAt)), 'savedAt is a time');
+  assert.deepEqual(takeLoadNotices().map((n) => [n.kind, n.copied, n.key]), [['unreadable', true, first]]);
+  startEmpty();
+  settleStart();
+  registerDocField('groundW', { gather: () => '7' });
+  assert.equal(saveState().ok, true, 'with the copy kept, saves go on');
+  assert.equal(JSON.parse(store.getItem(LS_KEY)).groundW, '7');
+
+  // the same text again makes no second copy; another unreadable text never
+  // replaces the first copy
+  for (const [text, want] of [[cut, [first, null]], [other, [first, second]]]) {
+    _resetDocumentForTests();
+    store.setItem(LS_KEY, text);
+    loadState();
+    assert.deepEqual(unreadableCopyKeys().slice(0, 2).map((k) => (store.getItem(k) ? k : null)), want);
+  }
+  assert.equal(JSON.parse(store.getItem(first)).text, cut);
+  assert.equal(JSON.parse(store.getItem(second)).text, other);
+});
+
+test('when no copy can be kept, saving stays off so the only copy is never replaced', () => {
+  const text = `{"diary":[{"text":"${'n'.repeat(2000)}"}]`; // cut short
+  store.setItem(LS_KEY, text);
+  store.quota = LS_KEY.length + text.length + 100; // no room for a copy
+  assert.equal(loadState(), false);
+  assert.deepEqual(takeLoadNotices().map((n) => [n.kind, n.copied]), [['unreadable', false]]);
+  startEmpty();
+  settleStart();
+  registerDocField('groundW', { gather: () => '7' });
+  const statuses = [];
+  const stop = saveStatus.add((s) => statuses.push(s.text));
+  const r = saveState();
+  stop();
+  assert.equal(r.ok, false);
+  assert.equal(store.getItem(LS_KEY), text);
+  assert.deepEqual(statuses, ['⚠️ ni shranjeno']);
+
+  // every copy key taken by other texts: the same
+  _resetDocumentForTests();
+  store.quota = Infinity;
+  for (const [i, k] of unreadableCopyKeys().entries()) store.setItem(k, JSON.stringify({ savedAt: '', text: `old ${i}` }));
+  loadState();
+  assert.equal(takeLoadNotices()[0].copied, false);
+  settleStart();
+  assert.equal(saveState().skipped, 'unreadable');
+  assert.equal(store.getItem(LS_KEY), text);
+});
+
+test('start-up writes nothing; fields it does not know and a newer version are kept', () => {
+  const cases = [
+    // [stored text, what a save after an edit keeps]
+    ['\uFEFF{"groundW":"6","postal":"4000"}', { version: '1.10.50' }],
+    ['{"version":"9.0.1","groundW":"6","twinNotes":{"a":[1,2]},"zeta":"z"}', { version: '9.0.1', twinNotes: { a: [1, 2] }, zeta: 'z' }],
+    ['{"version":"1.2.0","groundW":"6","bedW":100}', { version: '1.10.50' }],
+  ];
+  for (const [text, kept] of cases) {
+    _resetDocumentForTests();
+    store.map.clear();
+    store.setItem(LS_KEY, text);
+    let groundW = null;
+    const remove = registerDocField('groundW', { gather: () => groundW, apply: (v) => { groundW = v; } });
+    assert.equal(loadState(), true, text);
+    assert.equal(groundW, '6', 'read with a byte-order mark too');
+    assert.equal(saveState().skipped, 'starting');
+    settleStart();
+    assert.equal(saveState().ok, true);
+    assert.equal(store.getItem(LS_KEY), text, 'nothing changed: the stored text stays as it was');
+    groundW = '7';
+    assert.equal(saveState().ok, true);
+    const saved = JSON.parse(store.getItem(LS_KEY));
+    assert.equal(saved.groundW, '7');
+    for (const [k, v] of Object.entries(kept)) assert.deepEqual(saved[k], v, `${text}: ${k}`);
+    assert.equal('bedW' in saved, false, 'legacy fields are not written');
+    const notes = takeLoadNotices().map((n) => n.kind);
+    assert.deepEqual(notes, kept.version === '9.0.1' ? ['newer'] : []);
+    remove();
+  }
+});
+
+test('the stored-document and areas messages exist in all four languages', () => {
+  assert.deepEqual(missingKeys(DOC_TEXT.tables), []);
+  assert.deepEqual(missingKeys(AREAS_MESSAGES), []);
+  assert.equal(DOC_TEXT.t('unreadable', 'en'), 'The saved plan could not be read; a copy was kept.');
+  assert.equal(DOC_TEXT.t('unreadable', 'si'), 'Shranjenega načrta ni bilo mogoče prebrati; kopija je shranjena.');
 });

@@ -222,8 +222,9 @@ describe('stored junk is repaired', () => {
       date: '2024-05-01T10:00:00Z', cat: 'bogus', text: 'x'.repeat(LIMITS.text + 10), crop: { id: 'a' },
       qty: '2,5', unit: 'kos', photo: 'javascript:alert(1)', wx: '<b>', temp: 'hot', extra: { deep: 1 },
     }]);
+    // a stored text longer than the form allows is the user's own: kept whole
     assert.deepEqual({ ...e, text: e.text.length }, {
-      date: '2024-05-01', cat: 'other', text: LIMITS.text, crop: '', qty: 2.5, unit: 'kg', photo: '', wx: '', temp: null,
+      date: '2024-05-01', cat: 'other', text: LIMITS.text + 10, crop: '', qty: 2.5, unit: 'kg', photo: '', wx: '', temp: null,
     });
     const cases = [
       [{ date: '2024-02-30' }, 'date', ''],

@@ -74,9 +74,10 @@ describe('journal store', () => {
     const journal = createJournalStore();
     const field = (name) => journal.docFields.find((f) => f.name === name);
     journal.setFilter('week');
-    field('diary').apply([{ date: '2024-05-01', cat: 'harvest', crop: 'solata', qty: '3', unit: 'pcs', text: 'x' }, 'junk', null]);
-    field('reminders').apply({ not: 'a list' });
-    field('tips').apply([{ title: 'T', url: 'javascript:alert(1)' }]);
+    const load = (name, value) => field(name).apply(field(name).normalize(value));
+    load('diary', [{ date: '2024-05-01', cat: 'harvest', crop: 'solata', qty: '3', unit: 'pcs', text: 'x' }, 'junk', null]);
+    load('reminders', { not: 'a list' });
+    load('tips', [{ title: 'T', url: 'javascript:alert(1)' }]);
     assert.equal(journal.filter, 'all');
     assert.equal(journal.diary.length, 1);
     assert.deepEqual(journal.reminders, []);
@@ -84,7 +85,7 @@ describe('journal store', () => {
 
     const doc = JSON.parse(JSON.stringify(Object.fromEntries(journal.docFields.map((f) => [f.name, f.gather()]))));
     const again = createJournalStore();
-    for (const f of again.docFields) f.apply(doc[f.name]);
+    for (const f of again.docFields) f.apply(f.normalize(doc[f.name]));
     assert.deepEqual(again.snapshot(), journal.snapshot());
     assert.deepEqual(Object.keys(doc.diary[0]), ['date', 'cat', 'text', 'crop', 'qty', 'unit', 'photo', 'wx', 'temp']);
   });

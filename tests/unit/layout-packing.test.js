@@ -62,10 +62,11 @@ test('shelf packing fit tests allow 0.01 cm, not more', () => {
 test('shelf packing loops are bounded for huge counts and plots', () => {
   const fill = shelfPack(1e9, 1e9, [{ w: 20, l: 20, count: 0 }], 0, 0, 'en');
   assert.equal(fill.placed, PACK_MAX_PASSES, 'one fill bed per pass, at most 3000 passes');
+  // a wanted count is clamped to 9999, like every count
   const wanted = shelfPack(100, 100, [{ w: 60, l: 60, count: 1e9 }], 0, 0, 'en');
-  assert.deepEqual([wanted.placed, wanted.unplaced], [1, 1e9 - 1]);
+  assert.deepEqual([wanted.placed, wanted.unplaced], [1, 9998]);
   const many = shelfPack(1e9, 1e9, [{ w: 20, l: 20, count: 1e9 }], 0, 0, 'en');
-  assert.ok(many.placed <= 5000 && many.placed + many.unplaced === 1e9);
+  assert.ok(many.placed <= 5000 && many.placed + many.unplaced === 9999);
 });
 
 test('grid division: beds row by row; paths too wide fall back to one area', () => {

@@ -37,6 +37,9 @@ export let CROPS = Object.freeze([]);
 let libraryLayer = { crops: [], translations: {}, art: {} };
 let recommended = new Map(); // crop id → {sp, rows}
 let overrides = new Map(); // crop id → {sp, rows}, only where it differs from the recommendation
+// Stored overrides of crops this catalogue does not know (a later version's plant, a
+// library plant not loaded): kept as stored, so they are written back unchanged.
+let strayOverrides = new Map();
 const sessionUserRecs = new Map(); // user plant id → first recommendation seen in this session
 const listeners = new Set();
 
@@ -89,10 +92,12 @@ function rebuild(userPlants, storedOverrides, storedRecs) {
   recommended = recs;
 
   overrides = new Map();
+  strayOverrides = new Map();
   if (isPlainObject(storedOverrides)) {
     for (const [id, pair] of Object.entries(storedOverrides)) {
       const v = validPair(pair);
-      if (v && recs.has(id) && !samePair(v, recs.get(id))) overrides.set(id, v);
+      if (v && !recs.has(id)) strayOverrides.set(id, v);
+      else if (v && !samePair(v, recs.get(id))) overrides.set(id, v);
     }
   }
   for (const c of records) applySpacing(c);
@@ -241,7 +246,7 @@ export function resetSpacing(id) {
 
 /** The overrides as stored (`cropSpacingOverrides`): id → {sp, rows}. */
 export function spacingOverrides() {
-  return Object.fromEntries([...overrides].map(([id, v]) => [id, { ...v }]));
+  return Object.fromEntries([...strayOverrides, ...overrides].map(([id, v]) => [id, { ...v }]));
 }
 
 /** The user plants' recommendations as stored (`cropSpacingRecommendations`). */

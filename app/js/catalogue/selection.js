@@ -2,6 +2,7 @@
 // space). Every function returns a new map and never changes its argument.
 
 import { currentLang } from '../core/lang.js';
+import { toCount } from '../core/numbers.js';
 import { cropNameRaw } from './catalogue.js';
 
 export const STARTER_SET = Object.freeze([
@@ -12,15 +13,13 @@ const isMap = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const validId = (id) => typeof id === 'string' && id !== '';
 
 /**
- * A wanted count: the integer part of a number (or of numeric text), never
- * below 0; anything that is not a finite number (NaN, "abc", "", null,
- * Infinity, booleans, objects) is 0.
+ * A wanted count: the integer part of a number (or of numeric text, decimal comma
+ * too), never below 0 and at most 9999 (a larger count is clamped, as loading
+ * does); anything that is not a finite number (NaN, "abc", "", null, Infinity,
+ * booleans, objects) is 0.
  */
 export function normaliseQty(value) {
-  let v = value;
-  if (typeof v === 'string') v = v.trim() === '' ? NaN : Number(v);
-  if (typeof v !== 'number' || !Number.isFinite(v)) return 0;
-  return Math.max(0, Math.trunc(v)) || 0;
+  return toCount(value);
 }
 
 /**

@@ -7,6 +7,7 @@
 
 import { isPlainObject } from './helpers.js';
 import { isSupportedLang } from './lang.js';
+import { parseNumber } from './numbers.js';
 
 export const LS_KEY = 'vrtniPlaner_v1';
 export const APP_VERSION = '1.10.50';
@@ -59,205 +60,85 @@ export const LOAD_STEP = Object.freeze({
 
 // ---------------------------------------------------------------------------
 // Value repair
+//
+// Core repairs only the fields that have no feature of their own yet (site
+// plan, zoom, brush, extension records). The garden's own fields — location,
+// areas, selection, placement, journal — are repaired by their owners through
+// registerDocField(key, { normalize }). A field with no repair at all is
+// passed through as it was stored.
 
-// Longest text accepted where a number is expected ("12.5", "0.75").
-const MAX_NUMBER_TEXT = 32;
 // Sizes no garden reaches; anything beyond is treated as damaged data.
 const MAX_GROUND_M = 10000;
-const MAX_GRID = 200;
-const MAX_CM = 100000;
-const MAX_COUNT = 9999;
-const MAX_POTS_PER_GROUP = 1000;
 const MAX_LIST = 10000;
 const MAX_SHORT_TEXT = 64;
-const MAX_SIGNATURE = 200000;
 
-const FORBIDDEN_KEYS = new Set(['__proto__', 'prototype', 'constructor']);
+/** Longest id (crop, plant, record) accepted from a stored document. */
+export const MAX_ID = 200;
+
+export const FORBIDDEN_KEYS = new Set(['__proto__', 'prototype', 'constructor']);
+
+/** A usable stored id: non-empty text of at most MAX_ID characters, not a prototype key. */
+export function isStoredId(id) {
+  return typeof id === 'string' && id.length > 0 && id.length <= MAX_ID && !FORBIDDEN_KEYS.has(id);
+}
 
 // A number given as a number or as the text of an input control; NaN otherwise.
 export function toNumber(value) {
-  if (typeof value === 'number') return Number.isFinite(value) ? value : NaN;
-  if (typeof value !== 'string') return NaN;
-  const s = value.trim();
-  if (!s || s.length > MAX_NUMBER_TEXT) return NaN;
-  const n = Number(s.replace(',', '.'));
-  return Number.isFinite(n) ? n : NaN;
+  return parseNumber(value);
 }
 
 function numberIn(value, min, max, fallback) {
-  const n = toNumber(value);
+  const n = parseNumber(value);
   return Number.isFinite(n) && n >= min && n <= max ? n : fallback;
 }
 
 function intIn(value, min, max, fallback) {
-  const n = toNumber(value);
+  const n = parseNumber(value);
   return Number.isFinite(n) && n >= min && n <= max ? Math.floor(n) : fallback;
 }
 
-// Value of an input control: stored as the control's text, read back as text.
-function controlText(value, min, max, fallback, integer = false) {
-  const n = toNumber(value);
-  if (!Number.isFinite(n) || n < min || n > max) return fallback;
-  if (integer) return String(Math.floor(n));
-  return typeof value === 'string' ? value.trim() : String(n);
-}
-
-function shortText(value, fallback) {
-  return typeof value === 'string' && value.length <= MAX_SHORT_TEXT ? value : fallback;
-}
-
-function entries(obj) {
+/** [key, value] pairs of a stored map, prototype keys left out. */
+export function entries(obj) {
   return Object.keys(obj).filter((k) => !FORBIDDEN_KEYS.has(k)).map((k) => [k, obj[k]]);
 }
 
 // A list of plain records, other items dropped.
-function recordList(value) {
+export function recordList(value, max = MAX_LIST) {
   if (!Array.isArray(value)) return [];
-  return value.slice(0, MAX_LIST).filter(isPlainObject);
+  return value.slice(0, max).filter(isPlainObject);
 }
 
-// A map of plain records (key → record), other entries dropped.
+// A map of plain records (id → record), other entries and unusable ids dropped.
 function recordMap(value, valueOk = isPlainObject) {
   if (!isPlainObject(value)) return {};
   const out = {};
-  for (const [k, v] of entries(value)) if (valueOk(v)) out[k] = v;
-  return out;
-}
-
-// Contents of one area: crop id → count (whole number ≥ 0).
-export function normalizeContents(value) {
-  if (!isPlainObject(value)) return null;
-  const out = {};
-  for (const [id, n] of entries(value)) {
-    const count = intIn(n, 0, MAX_COUNT, NaN);
-    if (id && Number.isFinite(count)) out[id] = count;
-  }
-  return Object.keys(out).length ? out : null;
-}
-
-// Region codes of the Slovenian region table and the zone each one falls in
-// (by its month offset); the location feature takes these fields over.
-const DEFAULT_REGION_ZONES = Object.freeze({ 1: 'cont', 2: 'cont', 3: 'cont', 4: 'mount', 5: 'coast', 6: 'coast', 8: 'cont', 9: 'cont' });
-const ZONE_KEYS = ['cont', 'coast', 'mount'];
-const isRegionCode = (v) => typeof v === 'string' && Object.prototype.hasOwnProperty.call(DEFAULT_REGION_ZONES, v);
-const isZoneKey = (v) => typeof v === 'string' && ZONE_KEYS.includes(v);
-
-const POT_DEFAULTS = Object.freeze({ d: 30, a: 30, w: 40, l: 80, h: 30 });
-
-function normalizeBedTypes(value, raw) {
-  const row = (w, l, count) => ({
-    w: numberIn(w, 1, MAX_CM, 120),
-    l: numberIn(l, 1, MAX_CM, 300),
-    count: intIn(count, 0, MAX_COUNT, 0),
-  });
-  if (Array.isArray(value) && value.length) {
-    return value.slice(0, 100).filter(isPlainObject).map((b) => row(b.w, b.l, b.count));
-  }
-  if (raw && raw.bedW !== undefined && raw.bedW !== null) return [row(raw.bedW, raw.bedL, raw.bedCount)];
-  // An empty list is the user's own choice and stays empty; only a document
-  // without the field gets the two starting bed types.
-  if (Array.isArray(value)) return [];
-  return [{ w: 120, l: 300, count: 2 }, { w: 80, l: 200, count: 2 }];
-}
-
-function normalizeBed(b) {
-  return {
-    ...b,
-    kind: 'raised',
-    w: numberIn(b.w, 1, MAX_CM, 120),
-    l: numberIn(b.l, 1, MAX_CM, 200),
-    h: numberIn(b.h, 1, MAX_CM, 40),
-    content: normalizeContents(b.content),
-    arr: isPlainObject(b.arr) ? b.arr : null,
-  };
-}
-
-function normalizePot(p) {
-  const c = intIn(p.c, 1, MAX_POTS_PER_GROUP, 1);
-  let contents = null;
-  if (isPlainObject(p.contents)) {
-    contents = {};
-    for (const [i, v] of entries(p.contents)) {
-      const idx = intIn(i, 0, c - 1, NaN);
-      const box = normalizeContents(v);
-      if (Number.isFinite(idx) && String(idx) === i && box) contents[i] = box;
-    }
-    if (!Object.keys(contents).length) contents = null;
-  }
-  const out = {
-    ...p,
-    shape: shortText(p.shape, 'round') || 'round',
-    material: shortText(p.material, 'plastika') || 'plastika',
-    c,
-    content: normalizeContents(p.content),
-    contents,
-  };
-  for (const [k, def] of Object.entries(POT_DEFAULTS)) out[k] = numberIn(p[k], 1, MAX_CM, def);
+  for (const [k, v] of entries(value)) if (isStoredId(k) && valueOk(v)) out[k] = v;
   return out;
 }
 
 const finite = (v) => typeof v === 'number' && Number.isFinite(v);
 
+// Version texts compared part by part as numbers ("1.10.50" > "1.9.2").
+// → negative, 0 or positive; text that is no version counts as older.
+export function compareVersions(a, b) {
+  const parts = (v) => (typeof v === 'string' && /^\d+(\.\d+){0,5}$/.test(v) ? v.split('.').map(Number) : null);
+  const pa = parts(a);
+  const pb = parts(b);
+  if (!pa || !pb) return pa ? 1 : pb ? -1 : 0;
+  for (let i = 0; i < Math.max(pa.length, pb.length); i += 1) {
+    const d = (pa[i] || 0) - (pb[i] || 0);
+    if (d) return d;
+  }
+  return 0;
+}
+
 // field → normaliser(storedValue, wholeStoredDocument)
 export const NORMALIZERS = Object.freeze({
-  version: () => APP_VERSION,
+  // The version of a document written by a newer program is kept, so that an
+  // older program never claims it; anything else is this program's.
+  version: (v) => (compareVersions(v, APP_VERSION) > 0 ? v : APP_VERSION),
   lang: (v) => (isSupportedLang(v) ? v : null),
-  // null: the postal control keeps its value
-  postal: (v) => (typeof v === 'string' && v.trim() && v.trim().length <= 4 ? v.trim() : null),
-  region: (v) => (typeof v === 'string' && v.length <= 16 ? v : ''),
-  regionState: (v, raw) => {
-    const state = isPlainObject(v) ? v : {};
-    const region = raw?.region;
-    const si = isRegionCode(state.si) ? state.si : isRegionCode(region) ? region : '1';
-    const generic = isZoneKey(state.generic) ? state.generic : isZoneKey(region) ? region : DEFAULT_REGION_ZONES[si];
-    return { si, generic };
-  },
-  groundW: (v) => controlText(v, 0, MAX_GROUND_M, '4'),
-  groundL: (v) => controlText(v, 0, MAX_GROUND_M, '5'),
-  groundMode: (v) => (['none', 'grid', 'auto'].includes(v) ? v : 'grid'),
-  groundCols: (v) => controlText(v, 1, MAX_GRID, '1', true),
-  groundRows: (v) => controlText(v, 1, MAX_GRID, '1', true),
-  groundPathX: (v, raw) => controlText(v, 0, MAX_CM, controlText(raw?.groundPath, 0, MAX_CM, '40')),
-  groundPathY: (v, raw) => controlText(v, 0, MAX_CM, controlText(raw?.groundPath, 0, MAX_CM, '40')),
-  bedTypes: normalizeBedTypes,
-  groundContent: (v) => {
-    const out = {};
-    if (!isPlainObject(v)) return out;
-    for (const [k, box] of entries(v)) {
-      const c = /^(ground|z)\d+$/.test(k) ? normalizeContents(box) : null;
-      if (c) out[k] = c;
-    }
-    return out;
-  },
-  groundArr: (v) => {
-    const out = {};
-    if (!isPlainObject(v)) return out;
-    for (const [k, arr] of entries(v)) if (/^ground\d+$/.test(k) && isPlainObject(arr)) out[k] = arr;
-    return out;
-  },
-  beds: (v) => recordList(v).filter((b) => b.kind !== 'ground').map(normalizeBed),
-  pots: (v) => recordList(v).map(normalizePot),
-  crops: (v) => {
-    const out = {};
-    if (!isPlainObject(v)) return out;
-    for (const [id, n] of entries(v)) if (id) out[id] = intIn(n, 0, MAX_COUNT, 0);
-    return out;
-  },
-  customCrops: (v) => recordList(v).filter((c) => typeof c.id === 'string' && c.id),
-  diary: recordList,
-  reminders: recordList,
-  tips: recordList,
-  positions: (v) => recordMap(v, Array.isArray),
-  positionsSig: (v) => (typeof v === 'string' && v.length <= MAX_SIGNATURE ? v : ''),
-  placed: (v) => {
-    const out = {};
-    if (!isPlainObject(v)) return out;
-    for (const [k, list] of entries(v)) {
-      if (!Array.isArray(list)) continue;
-      out[k] = list.slice(0, MAX_LIST).filter((p) => isPlainObject(p) && finite(p.fx) && finite(p.fy));
-    }
-    return out;
-  },
+  customCrops: (v) => recordList(v).filter((c) => isStoredId(c.id)),
   avGroundSpatial: (v) =>
     isPlainObject(v)
       ? { ...v, active: v.active === true, beds: isPlainObject(v.beds) ? v.beds : {} }
@@ -274,9 +155,9 @@ export const NORMALIZERS = Object.freeze({
     const p = isPlainObject(v) ? v : {};
     return { w: numberIn(p.w, 0.1, MAX_GROUND_M, 8), l: numberIn(p.l, 0.1, MAX_GROUND_M, 6) };
   },
-  designZones: recordList,
+  designZones: (v) => recordList(v),
   dzSeq: (v) => (finite(v) ? intIn(v, 1, 1e9, 1) : 1),
-  designObjects: recordList,
+  designObjects: (v) => recordList(v),
   doSeq: (v) => (finite(v) ? intIn(v, 1, 1e9, 1) : 1),
   designToPlanner: (v) => v === true,
   designZoom: (v) => (finite(v) && v >= 0.5 && v <= 2.5 ? v : 1),
@@ -289,26 +170,33 @@ export const NORMALIZERS = Object.freeze({
     const out = {};
     if (!isPlainObject(v)) return out;
     for (const [id, list] of entries(v)) {
-      if (Array.isArray(list)) out[id] = list.filter((g) => typeof g === 'string' && g.length <= MAX_SHORT_TEXT);
+      if (isStoredId(id) && Array.isArray(list)) out[id] = list.filter((g) => typeof g === 'string' && g.length <= MAX_SHORT_TEXT);
     }
     return out;
   },
 });
 
-// The stored document as loading uses it: every known field repaired or
-// defaulted. `normalizers` lets a feature replace the repair of its own fields.
+// The stored document as loading uses it: every known field repaired (by its
+// owner's normaliser, else core's) or passed through as stored.
 export function normalizeDocument(raw, normalizers = NORMALIZERS) {
   const src = isPlainObject(raw) ? raw : {};
   const out = {};
   for (const key of [...BASE_FIELDS, ...EXTENSION_FIELDS, ...Object.keys(normalizers)]) {
     if (Object.prototype.hasOwnProperty.call(out, key)) continue;
     const fn = normalizers[key] || NORMALIZERS[key];
-    if (!fn) continue;
     const stored = Object.prototype.hasOwnProperty.call(src, key) ? src[key] : undefined;
+    if (!fn) {
+      out[key] = stored;
+      continue;
+    }
     try {
       out[key] = fn(stored, src);
     } catch {
-      out[key] = (NORMALIZERS[key] || (() => undefined))(undefined, {});
+      try {
+        out[key] = fn(undefined, {});
+      } catch {
+        out[key] = undefined;
+      }
     }
   }
   return out;

@@ -4,19 +4,24 @@
 // Each field has one owner registered through registerDocField(key, { gather,
 // apply, normalize }). Until a feature takes a field over, core keeps it as a
 // pass-through: the loaded value is held and written back unchanged, so
-// nothing is lost while the owner does not exist yet.
+// nothing is lost while the owner does not exist yet. The same holds for
+// top-level fields no one knows (a newer program's): they are written back
+// as they were stored.
+//
+// A stored value is repaired once, by the field's normalize (its owner's, else
+// core's, else none); apply receives the repaired value and trusts it.
 
 import {
-  LS_KEY, APP_VERSION, TEMPLATE_LIBRARY_KEY, BASE_FIELDS, EXTENSION_FIELDS, NORMALIZERS,
-  normalizeDocument, emptyStartDocument, loadOrder,
+  LS_KEY, APP_VERSION, TEMPLATE_LIBRARY_KEY, BASE_FIELDS, EXTENSION_FIELDS, LEGACY_FIELDS, NORMALIZERS,
+  FORBIDDEN_KEYS, normalizeDocument, emptyStartDocument, loadOrder, compareVersions,
 } from './document-model.js';
-import { isPlainObject, localDateISO } from './helpers.js';
+import { isPlainObject, localDateISO, stripByteOrderMark } from './helpers.js';
 import { readText, readJSON, writeText, replaceGarden, savesBlocked } from './store.js';
 import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER } from './hooks.js';
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
 import { currentLang, setCurrentLang } from './lang.js';
-import { hasLanguageTable } from './i18n.js';
+import { hasLanguageTable, registerMessages } from './i18n.js';
 import { readUiLanguage, rememberUiLanguage } from './ui-language.js';
 import { downloadText } from './download.js';
 
@@ -26,6 +31,42 @@ export const PROFILES_KEY = 'brinel_profiles_v130';
 
 // Slovenian only, shown in every language.
 export const CLEAR_QUESTION = 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?';
+
+// Messages of the stored document's problems, shown by the start-up notices.
+export const DOC_TEXT = registerMessages('document', {
+  si: {
+    unreadable: 'Shranjenega načrta ni bilo mogoče prebrati; kopija je shranjena.',
+    unreadableNoCopy: 'Shranjenega načrta ni bilo mogoče prebrati in kopije ni bilo mogoče shraniti (shramba je polna ali že hrani pet kopij). Spremembe se ne shranjujejo, da shranjeni načrt ostane; shrani ga kot datoteko.',
+    saveCopy: 'Shrani kopijo kot datoteko',
+    notSaved: 'ni shranjeno',
+    newer: 'Načrt je shranila novejša različica programa ({version}); polja, ki jih ta različica ne pozna, ostanejo shranjena.',
+    limit: 'Shranjeni načrt ima preveč elementov ({stored}); odprtih je prvih {kept}.',
+  },
+  en: {
+    unreadable: 'The saved plan could not be read; a copy was kept.',
+    unreadableNoCopy: 'The saved plan could not be read and no copy could be kept (storage is full or already holds five copies). Changes are not saved, so the stored plan stays; save it as a file.',
+    saveCopy: 'Save the copy as a file',
+    notSaved: 'not saved',
+    newer: 'This plan was saved by a newer version of the program ({version}); fields this version does not know are kept.',
+    limit: 'The saved plan has too many items ({stored}); the first {kept} are open.',
+  },
+  mat: {
+    unreadable: 'Spremljeni plan nije moguće pročitati; kopija je spremljena.',
+    unreadableNoCopy: 'Spremljeni plan nije moguće pročitati, a kopiju nije moguće spremiti (memorija je puna ili već čuva pet kopija). Promjene se ne spremaju kako bi spremljeni plan ostao; spremi ga kao datoteku.',
+    saveCopy: 'Spremi kopiju kao datoteku',
+    notSaved: 'nije spremljeno',
+    newer: 'Plan je spremila novija verzija programa ({version}); polja koja ova verzija ne poznaje ostaju spremljena.',
+    limit: 'Spremljeni plan ima previše stavki ({stored}); otvoreno je prvih {kept}.',
+  },
+  sq: {
+    unreadable: 'Plani i ruajtur nuk mund të lexohej; u ruajt një kopje.',
+    unreadableNoCopy: 'Plani i ruajtur nuk mund të lexohej dhe nuk u ruajt dot asnjë kopje (memoria është plot ose mban tashmë pesë kopje). Ndryshimet nuk ruhen, që plani i ruajtur të mbetet; ruaje si skedar.',
+    saveCopy: 'Ruaje kopjen si skedar',
+    notSaved: 'nuk u ruajt',
+    newer: 'Ky plan u ruajt nga një version më i ri i programit ({version}); fushat që ky version nuk i njeh ruhen.',
+    limit: 'Plani i ruajtur ka shumë elementë ({stored}); janë hapur të parët {kept}.',
+  },
+});
 
 const STORAGE_FULL = {
   si: 'shramba polna (preveč fotografij)',
@@ -67,7 +108,15 @@ export function registerDocField(key, { gather, apply, normalize, owner = 'featu
   const field = { gather, apply: typeof apply === 'function' ? apply : () => {}, normalize, owner };
   fields.set(key, field);
   if (lastApplied && previous) {
-    const value = previous.passThrough ? held.get(key) : safeGather(key, previous);
+    let value = previous.passThrough ? held.get(key) : safeGather(key, previous);
+    if (previous.passThrough && typeof normalize === 'function') {
+      try {
+        value = normalize(value, lastApplied);
+      } catch (err) {
+        reportError(`normalize:${key}`, err);
+        value = undefined;
+      }
+    }
     try {
       field.apply(value, { doc: lastApplied, raw: null, loaded: true, late: true });
     } catch (err) {
@@ -119,7 +168,18 @@ export function readField(key) {
 
 for (const key of [...BASE_FIELDS, ...EXTENSION_FIELDS]) fields.set(key, passThrough(key));
 
-fields.set('version', { owner: 'core', gather: () => APP_VERSION, apply: () => {} });
+// The version that wrote the document. A document from a newer program keeps
+// its version when this program saves it, so that the newer program does not
+// take it for one of its own older documents and an older program never
+// claims it.
+let keptVersion = null;
+fields.set('version', {
+  owner: 'core',
+  gather: () => keptVersion || APP_VERSION,
+  apply: (v) => {
+    keptVersion = compareVersions(v, APP_VERSION) > 0 ? v : null;
+  },
+});
 
 // The interface language: a language the user chose wins; the document's
 // language only helps a fresh installation (imported garden).
@@ -185,9 +245,30 @@ export const saveStatus = createHook('saveStatus');
 
 let storedText; // the document as last read or written (undefined: not known yet)
 
+// Start-up writes nothing: until settleStart() no save writes, and afterwards a
+// save whose document is the one start-up produced (the stored document as
+// read, nothing changed by the user) is not written either. So the stored text
+// stays exactly as it was — unknown fields, a newer version, older forms, a
+// value this program would repair — until the user changes something.
+let starting = false;
+let baseline = null;
+
+// Saves held back because a stored document could not be read and its copy
+// could not be kept: writing now would replace the only copy.
+let hold = null;
+
+export function savesHeld() {
+  return hold;
+}
+
 export function saveState() {
   if (suppressUpdates) return { ok: false, skipped: 'restoring' };
   if (savesBlocked()) return { ok: false, skipped: 'blocked' };
+  if (starting) return { ok: false, skipped: 'starting' };
+  if (hold) {
+    saveStatus.run({ ok: false, quota: false, text: `⚠️ ${DOC_TEXT.t('notSaved')}` });
+    return { ok: false, quota: false, skipped: hold };
+  }
   let doc;
   let text;
   try {
@@ -198,6 +279,7 @@ export function saveState() {
     saveStatus.run({ ok: false, quota: false, text: savedTagText({ ok: false }) });
     return { ok: false, quota: false, error };
   }
+  if (baseline !== null && text === baseline) return { ok: true, unchanged: true };
   if (storedText === undefined) {
     const r = readText(LS_KEY);
     storedText = r.ok ? r.value : null;
@@ -207,6 +289,7 @@ export function saveState() {
   const ctx = { ok: result.ok, doc, text, previousText, result };
   if (result.ok) {
     storedText = text;
+    baseline = null;
     runAfterSave(ctx, ['manualDraftTouch']);
   }
   saveStatus.run({ ok: result.ok, quota: !!result.quota, text: savedTagText(result) });
@@ -214,13 +297,81 @@ export function saveState() {
   return result;
 }
 
+// Ends start-up: from now on saves write, except one that would store exactly
+// what start-up left (see above).
+export function settleStart() {
+  starting = false;
+  try {
+    baseline = JSON.stringify(gatherState());
+  } catch {
+    baseline = null;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What loading found: notices for the user, shown once start-up is done.
+//   { kind: 'unreadable', key, text, copied }   the stored text could not be read
+//   { kind: 'newer', version }                  written by a newer program
+//   { kind: 'limit', field, kept, stored }      more items than the planner keeps
+
+const notices = [];
+
+export function addLoadNotice(notice) {
+  if (notice && typeof notice === 'object') notices.push(notice);
+}
+
+export function takeLoadNotices() {
+  return notices.splice(0);
+}
+
+// Unreadable stored documents are kept under these keys, oldest first, each as
+// JSON { savedAt: ISO time of keeping, text: the stored text exactly }.
+export const UNREADABLE_KEY = `${LS_KEY}_unreadable`;
+export const MAX_UNREADABLE_COPIES = 5;
+
+export function unreadableCopyKeys() {
+  return Array.from({ length: MAX_UNREADABLE_COPIES }, (_, i) => (i ? `${UNREADABLE_KEY}_${i + 1}` : UNREADABLE_KEY));
+}
+
+// Keeps `text` under the first free copy key (nothing new when a copy of the
+// same text exists). → { ok, key } or { ok: false, quota, full }.
+export function keepUnreadableCopy(text, now = new Date()) {
+  let free = null;
+  for (const key of unreadableCopyKeys()) {
+    const r = readText(key);
+    if (!r.ok) return { ok: false, quota: false, error: r.error };
+    if (r.value === null) {
+      if (!free) free = key;
+      continue;
+    }
+    let copy = null;
+    try {
+      copy = JSON.parse(r.value);
+    } catch {
+      /* not ours; leave it alone */
+    }
+    if (copy && copy.text === text) return { ok: true, key, existing: true };
+  }
+  if (!free) return { ok: false, quota: false, full: true };
+  const w = writeText(free, JSON.stringify({ savedAt: now.toISOString(), text }));
+  return w.ok ? { ok: true, key: free } : { ...w, ok: false };
+}
+
 // Applies a stored document (or, with raw null, the empty start) to every
 // field owner in load order, then fires documentLoaded. Returns the
-// normalised document.
+// normalised document. Top-level fields that no owner knows (a newer
+// program's) are held and written back as they are.
 export function applyDocument(raw, { loaded = raw !== null } = {}) {
   const norm = normalizers();
   const doc = loaded ? normalizeDocument(raw, norm) : emptyStartDocument(norm);
   lastApplied = doc;
+  if (loaded && isPlainObject(raw)) {
+    for (const key of Object.keys(raw)) {
+      if (fields.has(key) || FORBIDDEN_KEYS.has(key) || LEGACY_FIELDS.includes(key)) continue;
+      fields.set(key, passThrough(key));
+      doc[key] = raw[key];
+    }
+  }
   for (const key of loadOrder(fields.keys())) {
     try {
       fields.get(key).apply(doc[key], { doc, raw, loaded });
@@ -232,26 +383,35 @@ export function applyDocument(raw, { loaded = raw !== null } = {}) {
   return doc;
 }
 
-// Reads and applies the stored document. false (and nothing changed) when
-// there is none or it is not a readable document; it then stays in storage
-// untouched until the next save.
+// Reads and applies the stored document. false when there is none or it is
+// not a readable document. An unreadable one stays where it is and is first
+// kept under a copy key; until that copy is written no save replaces it.
+// Saving stays off until settleStart().
 export function loadState() {
+  starting = true;
   const r = readText(LS_KEY);
   if (!r.ok || r.value === null) return false;
   storedText = r.value;
   let raw;
   try {
-    raw = JSON.parse(r.value);
+    raw = JSON.parse(stripByteOrderMark(r.value));
   } catch {
+    raw = undefined;
+  }
+  if (!isPlainObject(raw)) {
+    const copy = keepUnreadableCopy(r.value);
+    if (!copy.ok) hold = 'unreadable';
+    addLoadNotice({ kind: 'unreadable', key: copy.ok ? copy.key : null, text: r.value, copied: copy.ok });
     return false;
   }
-  if (!isPlainObject(raw)) return false;
-  applyDocument(raw, { loaded: true });
+  const doc = applyDocument(raw, { loaded: true });
+  if (compareVersions(raw.version, APP_VERSION) > 0) addLoadNotice({ kind: 'newer', version: doc.version });
   return true;
 }
 
 // The empty start: every field gets its empty-start value.
 export function startEmpty() {
+  starting = true;
   return applyDocument(null, { loaded: false });
 }
 
@@ -299,4 +459,12 @@ export function _resetDocumentForTests() {
   storedText = undefined;
   lastApplied = null;
   held.clear();
+  starting = false;
+  baseline = null;
+  hold = null;
+  keptVersion = null;
+  notices.length = 0;
+  for (const key of [...fields.keys()]) {
+    if (fields.get(key).passThrough && !BASE_FIELDS.includes(key) && !EXTENSION_FIELDS.includes(key)) fields.delete(key);
+  }
 }

@@ -60,3 +60,15 @@ export function isPlainObject(value) {
   const proto = Object.getPrototypeOf(value);
   return proto === Object.prototype || proto === null;
 }
+
+// Text without a leading byte-order mark (U+FEFF), which editors and some
+// file writers put in front of JSON.
+export function stripByteOrderMark(text) {
+  return typeof text === 'string' && text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+}
+
+// JSON.parse of stored or imported text, a leading byte-order mark ignored.
+// Throws like JSON.parse.
+export function parseJSONText(text) {
+  return JSON.parse(stripByteOrderMark(String(text)));
+}

@@ -3,6 +3,8 @@
 // full or unavailable store never breaks the caller. Node (tests, benchmarks)
 // plugs in a stand-in through setStorageBackend().
 
+import { parseJSONText } from './helpers.js';
+
 let backend = null;
 
 export function setStorageBackend(storage) {
@@ -43,7 +45,7 @@ export function readJSON(key) {
   if (!r.ok) return r;
   if (r.value === null) return { ok: true, present: false, value: undefined };
   try {
-    return { ok: true, present: true, value: JSON.parse(r.value) };
+    return { ok: true, present: true, value: parseJSONText(r.value) };
   } catch (error) {
     return { ok: false, quota: false, corrupt: true, text: r.value, error };
   }

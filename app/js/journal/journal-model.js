@@ -15,6 +15,7 @@
 
 import { shiftMonth } from '../location/model.js';
 import { isSafeImageDataUrl, normalizeHttpUrl, localDateISO, parseLocalDate, isPlainObject } from '../core/helpers.js';
+import { parseNumber } from '../core/numbers.js';
 import { GUIDE, RESOURCES } from './journal-content.js';
 import { jt } from './messages.js';
 
@@ -59,7 +60,16 @@ function clip(text, max) {
   return text.length > max ? text.slice(0, max) : text;
 }
 
-// Text of a stored field: strings (clipped), finite numbers as text, else ''.
+// Text of a stored field as it was stored (a text longer than the form allows
+// is the user's own and is kept); finite numbers as text, else ''.
+export function storedText(value) {
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number' && Number.isFinite(value)) return String(value);
+  return '';
+}
+
+// Text typed into a form: strings (clipped to what the form allows), finite
+// numbers as text, else ''.
 export function cleanText(value, max = LIMITS.text) {
   if (typeof value === 'string') return clip(value, max);
   if (typeof value === 'number' && Number.isFinite(value)) return String(value);
@@ -75,14 +85,7 @@ export function cleanDate(value) {
 }
 
 // A number typed or stored as a number or as text ("2,5" accepted); NaN otherwise.
-export function toNumber(value) {
-  if (typeof value === 'number') return Number.isFinite(value) ? value : NaN;
-  if (typeof value !== 'string') return NaN;
-  const s = value.trim();
-  if (!s || s.length > 32) return NaN;
-  const n = Number(s.replace(',', '.'));
-  return Number.isFinite(n) ? n : NaN;
-}
+export const toNumber = parseNumber;
 
 function cleanQty(value) {
   const n = toNumber(value);
@@ -120,7 +123,7 @@ export function normalizeEntry(raw) {
   return {
     date: cleanDate(raw.date),
     cat: cleanCat(raw.cat),
-    text: cleanText(raw.text),
+    text: storedText(raw.text),
     crop: cleanCrop(raw.crop),
     qty: cleanQty(raw.qty),
     unit: cleanUnit(raw.unit),
@@ -146,14 +149,14 @@ export function normalizeReminder(raw) {
     if (!RESERVED.has(key) && key.length <= 64 && keptExtra(raw[key])) out[key] = raw[key];
   }
   out.date = cleanDate(raw.date);
-  out.text = cleanText(raw.text);
+  out.text = storedText(raw.text);
   out.done = raw.done === true;
   return out;
 }
 
 export function normalizeTip(raw) {
   if (!isPlainObject(raw)) return null;
-  return { title: cleanText(raw.title), text: cleanText(raw.text), url: cleanUrl(raw.url) };
+  return { title: storedText(raw.title), text: storedText(raw.text), url: cleanUrl(raw.url) };
 }
 
 function listOf(value, normalize) {

@@ -6,8 +6,9 @@
 //
 //   for (const f of journalDocFields) registerDocField(f.name, f);
 //
-// Each field is { name, owner, gather() → stored list, apply(value) }; apply
-// repairs whatever it is given (a loaded document, a late pass-through value).
+// Each field is { name, owner, gather() → stored list, normalize(stored) →
+// repaired list, apply(repaired list) }: the document repairs a stored value
+// once, through normalize, and apply takes the result as it is.
 //
 // Changes go through update(mutate, save): the new lists are put in place,
 // save() writes the plan document and must return { ok, quota?, error? }
@@ -63,11 +64,17 @@ export function createJournalStore() {
       return { ...lists };
     },
 
-    // Replaces one list from a loaded value (repaired). A loaded diary brings
-    // the filter back to "all".
+    // Replaces one list from a loaded value (repaired here). A loaded diary
+    // brings the filter back to "all".
     apply(name, value) {
       if (!JOURNAL_FIELDS.includes(name)) return;
-      lists = { ...lists, [name]: NORMALIZE[name](value) };
+      store.applyRepaired(name, NORMALIZE[name](value));
+    },
+
+    // As apply, for a list the document has already repaired with normalize.
+    applyRepaired(name, list) {
+      if (!JOURNAL_FIELDS.includes(name)) return;
+      lists = { ...lists, [name]: Array.isArray(list) ? list : [] };
       if (name === 'diary') filter = 'all';
       emit('load');
     },
@@ -125,7 +132,8 @@ export function createJournalStore() {
       name,
       owner: 'journal',
       gather: () => SERIALIZE[name](lists[name]),
-      apply: (value) => store.apply(name, value),
+      normalize: (value) => NORMALIZE[name](value),
+      apply: (list) => store.applyRepaired(name, list),
     })),
   };
   return store;

@@ -50,7 +50,7 @@ import {
   DIARY_CATS, CAT_ICON, WEATHER, WEATHER_NONE_ICON, DIARY_FILTERS, PHOTO_QUALITY, PHOTO_TYPE,
   CHART_STRIP_PX, todayISO, makeReminder, sortedReminders, reminderMark, makeEntry, treeEntry, diaryRows,
   consideredCrops, monthSuggestions, suggestionText, yieldSummary, yieldAmountText, formatAmount, yearChart,
-  photoTargetSize, makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl,
+  photoTargetSize, makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl, LIMITS,
 } from './journal-model.js';
 import { journalStore } from './journal-store.js';
 import { jt } from './messages.js';
@@ -300,6 +300,13 @@ export function mountJournal(ctx = {}) {
     </section>`;
   }
 
+  // Characters typed against the form's limit (the field clips there), shown near it.
+  const COUNT_FROM = Math.floor(LIMITS.text * 0.9);
+  function textCounter(id, text) {
+    const n = String(text ?? '').length;
+    return html`<span class="jr-count" data-count-for=${id} aria-live="polite" ?hidden=${n < COUNT_FROM}>${n} / ${LIMITS.text}</span>`;
+  }
+
   function formTemplate(c, today, l) {
     const e = ui.entry;
     const crops = consideredCrops(c.catalogue, c.selected);
@@ -308,7 +315,8 @@ export function mountJournal(ctx = {}) {
       <select id="diCat" data-draft="entry.cat" aria-label=${jt('diary_cat', l)}>
         ${DIARY_CATS.map((k) => html`<option value=${k} .selected=${live(e.cat === k)}>${CAT_ICON[k]} ${jt(`cat_${k}`, l)}</option>`)}
       </select>
-      <input type="text" id="diText" class="jr-grow" placeholder=${jt('diary_note_ph', l)} .value=${live(e.text)} data-draft="entry.text">
+      <input type="text" id="diText" class="jr-grow" maxlength=${LIMITS.text} placeholder=${jt('diary_note_ph', l)} .value=${live(e.text)} data-draft="entry.text">
+      ${textCounter('diText', e.text)}
       <select id="diCrop" data-draft="entry.crop" aria-label=${jt('diary_crop', l)}>
         <option value="" .selected=${live(!e.crop)}>${jt('diary_crop', l)}</option>
         ${crops.map((crop) => html`<option value=${crop.id} .selected=${live(e.crop === crop.id)}>${cropIcon(crop)} ${cropNameRaw(crop, l) || crop.id}</option>`)}
@@ -709,6 +717,11 @@ export function mountJournal(ctx = {}) {
     if (!path) return;
     const [form, field] = path.split('.');
     if (ui[form] && Object.prototype.hasOwnProperty.call(ui[form], field)) ui[form][field] = el.value;
+    const counter = el.id && el.parentElement ? el.parentElement.querySelector(`[data-count-for="${el.id}"]`) : null;
+    if (counter) {
+      counter.hidden = el.value.length < COUNT_FROM;
+      counter.textContent = `${el.value.length} / ${LIMITS.text}`;
+    }
   }
 
   function onChange(ev) {

@@ -25,7 +25,7 @@ import { reportError } from '../core/errors.js';
 import { GUIDED_PROFILE_KEY, GUIDED_DRAFT_KEYS } from './data.js';
 import { normalizeGuidedProfile, withDraftLocation } from './profile.js';
 import {
-  createLocationModel, restoreLocationModel, gatherLocation, reduceLocation,
+  createLocationModel, restoreLocationModel, gatherLocation, reduceLocation, LOCATION_NORMALIZERS,
 } from './model.js';
 import { mountLocationCard } from './location-view.js';
 
@@ -106,6 +106,7 @@ function docField(key) {
   return {
     owner: 'location',
     gather: () => gatherLocation(model)[key],
+    normalize: LOCATION_NORMALIZERS[key],
     apply: (_value, { doc } = {}) => restoreFrom(doc),
   };
 }

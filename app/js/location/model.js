@@ -74,6 +74,17 @@ export function normalizeRegionSelection(regionState, region) {
   return { si, generic };
 }
 
+/**
+ * Repair of the location's plan-document fields (registered as their normalisers):
+ * postal code text of at most 4 characters (null: the control keeps its value), the
+ * region selector's value, and the remembered region and zone.
+ */
+export const LOCATION_NORMALIZERS = Object.freeze({
+  postal: (v) => (typeof v === 'string' && v.trim() && v.trim().length <= 4 ? v.trim() : null),
+  region: (v) => (typeof v === 'string' && v.length <= 16 ? v : ''),
+  regionState: (v, raw) => normalizeRegionSelection(v, raw?.region),
+});
+
 /** Options of the region selector: Slovenian regions in Slovenian, else the three zones. */
 export function regionOptions(lang = currentLang()) {
   const l = uiLang(lang);

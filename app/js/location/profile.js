@@ -9,6 +9,7 @@
 import {
   REGIONS, ZONES, POSTAL_TABLE, COUNTRIES, CLIMATE_PROFILES, DEFAULT_COUNTRY, DEFAULT_REGION,
 } from './data.js';
+import { parseJSONText } from '../core/helpers.js';
 
 const TOWN_BY_CODE = new Map(POSTAL_TABLE.map((e) => [e.code, e.town]));
 
@@ -123,7 +124,7 @@ export function regionForProfile(profile) {
 export function parseGuidedProfile(stored) {
   let value = stored;
   if (typeof value === 'string') {
-    try { value = JSON.parse(value); } catch { return null; }
+    try { value = parseJSONText(value); } catch { return null; }
   }
   if (!value || typeof value !== 'object' || Array.isArray(value)) return null;
   const out = {};

@@ -1,6 +1,8 @@
 // Small shared helpers of the planner's pure modules: number reading, counting,
 // catalogue access, the per-plant footprint and message lookup. No DOM, no storage.
 
+import { parseNumber, toCount } from '../core/numbers.js';
+
 /** Tolerance added before flooring a quotient, so that 9.45 / 0.315 counts 30, not 29. */
 export const COUNT_EPSILON = 1e-9;
 
@@ -19,14 +21,12 @@ export function floorCount(x) {
 }
 
 /**
- * Reads a number the way an input field's value is read: numbers as they are, text by
- * its leading decimal. Anything else, and anything not finite, gives NaN.
+ * Reads a number as every reader of the planner does (core/numbers.js): numbers as
+ * they are, text as one plain decimal with a point or a comma ("4,5" is 4.5).
+ * Anything else, and anything not finite, gives NaN.
  */
 export function parseDecimal(value) {
-  let n = NaN;
-  if (typeof value === 'number') n = value;
-  else if (typeof value === 'string') n = parseFloat(value.trim());
-  return Number.isFinite(n) ? n : NaN;
+  return parseNumber(value);
 }
 
 /** A length or size: finite and ≥ 0, else 0 (negative sizes are treated as not given). */
@@ -41,14 +41,10 @@ export function nonNegative(value) {
   return n > 0 ? n : 0;
 }
 
-/** An integer parsed like parseInt (a number is truncated); NaN when it does not parse. */
+/** The whole part of a number read as above (toward zero); NaN when it does not read. */
 export function parseInteger(value) {
-  if (typeof value === 'number') return Number.isFinite(value) ? Math.trunc(value) : NaN;
-  if (typeof value === 'string') {
-    const n = parseInt(value.trim(), 10);
-    return Number.isFinite(n) ? n : NaN;
-  }
-  return NaN;
+  const n = parseDecimal(value);
+  return Number.isFinite(n) ? Math.trunc(n) : NaN;
 }
 
 /** Integer ≥ 1; invalid or smaller values give 1; optionally capped. */
@@ -57,10 +53,9 @@ export function countAtLeastOne(value, max = Infinity) {
   return n >= 1 ? Math.min(n, max) : 1;
 }
 
-/** Wanted quantity of a crop: integer part, ≥ 0, 0 when not a number. */
+/** Wanted quantity of a crop: whole part, 0 … 9999 (larger clamped), 0 when not a number. */
 export function quantity(value) {
-  const n = parseDecimal(value);
-  return n > 0 ? Math.floor(n) : 0;
+  return toCount(value);
 }
 
 /** Positive finite number or 0. */

@@ -30,7 +30,7 @@ import { arrangePlants, placementMetrics, potPlantDims, plantVisualRadius } from
 import { applyPlanSignature } from './placement/records.js';
 import { toggleContent } from './placement/editors.js';
 import {
-  addBed, removeBed, addPot, removePot, addBedType, removeBedType, pruneSelection,
+  addBed, removeBed, addPot, removePot, addBedType, removeBedType, unknownSelection,
 } from './areas/model.js';
 import {
   registerPlannerFields, currentInputs, getPlacement, getSelected, setSelected, setPlacementMaps,
@@ -50,16 +50,21 @@ export function setLayoutRenderer(fn) {
   layoutRenderer = typeof fn === 'function' ? fn : renderLayoutSummary;
 }
 
-// Selected crops unknown to the catalogue are dropped only once every catalogue layer
-// is in place, that is after start-up has applied the stored document.
+// Selected crops unknown to the catalogue are looked for only once every catalogue
+// layer is in place, that is after start-up has applied the stored document.
 let catalogueComplete = false;
+let unknownNamed = false;
 
-/** The input record; drops selected ids without a catalogue record, with one warning. */
+/**
+ * The input record. Selected ids without a catalogue record are kept (selection and
+ * stored document) but planned for nothing; the first read that finds any names them
+ * once per start.
+ */
 export function plannerReadInputs() {
-  if (catalogueComplete && !suppressUpdates) {
-    const { selected, removed, message } = pruneSelection(getSelected(), findCrop, currentLang());
-    if (removed.length) {
-      setSelected(selected);
+  if (catalogueComplete && !suppressUpdates && !unknownNamed) {
+    const { unknown, message } = unknownSelection(getSelected(), findCrop, currentLang());
+    if (unknown.length) {
+      unknownNamed = true;
       showToast(message, 'warn');
     }
   }

@@ -25,15 +25,21 @@
 // reload would give them (bed0, bed1 … and pot0, pot1 … in list order) and moves
 // every per-area record with its item; containerKeysRenamed tells later features.
 
-import { registerDocField, saveState, readField } from '../core/document.js';
+import { registerDocField, saveState, readField, addLoadNotice } from '../core/document.js';
+import { isStoredId } from '../core/document-model.js';
+import { parseNumber } from '../core/numbers.js';
 import { currentLang } from '../core/lang.js';
 import { findCrop, cropNameRaw, relIds } from '../catalogue/index.js';
 import { createHook } from '../core/hooks.js';
 import { commitChange, avRefreshPlannerPreview } from '../core/shell.js';
 import { lastPlan } from '../core/state.js';
 import {
-  createAreaModel, createBed, addPot, potDimFields, bedKey, potKey, readInputs, groundBedOptions,
+  createAreaModel, potDimFields, bedKey, potKey, potItemKey, readInputs, groundBedOptions,
 } from './areas/model.js';
+import { MAX_POTS_PER_GROUP } from './layout/layout.js';
+import {
+  AREA_NORMALIZERS, MAX_BED_TYPES, MAX_STORED_BEDS, MAX_STORED_POT_GROUPS, overLimit,
+} from './areas/stored.js';
 import {
   createPlacementState, serializePlacementState, sanitizeManualRecord, sanitizeArrangement, parsePlaced, parsePositions,
 } from './placement/records.js';
@@ -47,8 +53,10 @@ export const GROUND_FIELDS = Object.freeze([
 
 const MAPS = ['manual', 'arrange', 'placed'];
 
-/** Bed types kept: as many as a loaded document may carry; more are cut off. */
-export const MAX_BED_TYPES = 100;
+export { MAX_BED_TYPES };
+
+// Longest plan signature kept (it names every drawn area and plant count).
+const MAX_SIGNATURE = 200000;
 
 let areas = stripMaps(createAreaModel());
 let placement = createPlacementState();
@@ -331,15 +339,28 @@ export function clearPlants() {
 
 const OWNER = 'planner';
 
-function potRecord(p) {
+// Contents of single pots by group key: group → [[index, record]], from one pass over
+// the manual map (a group of 1,000 pots is not asked 1,000 times).
+function potItemContents() {
+  const byGroup = new Map();
+  for (const k of Object.keys(placement.manual)) {
+    const m = /^(pot\d+)#(\d+)$/.exec(k);
+    if (!m) continue;
+    if (!byGroup.has(m[1])) byGroup.set(m[1], []);
+    byGroup.get(m[1]).push([Number(m[2]), placement.manual[k]]);
+  }
+  return byGroup;
+}
+
+function potRecord(p, items) {
   const out = { shape: p.shape || 'round', material: p.material || 'plastika' };
   for (const f of potDimFields(out.shape)) out[f.f] = dimension(p[f.f]);
-  out.c = Math.max(1, Math.floor(dimension(p.c)) || 1);
+  out.c = Math.min(MAX_POTS_PER_GROUP, Math.max(1, Math.floor(dimension(p.c)) || 1));
   out.content = sanitizeManualRecord(placement.manual[p.key]);
   const contents = {};
-  for (let i = 0; i < out.c; i++) {
-    const rec = sanitizeManualRecord(placement.manual[`${p.key}#${i}`]);
-    if (rec) contents[i] = rec;
+  for (const [i, rec] of (items.get(p.key) || []).sort((a, b) => a[0] - b[0])) {
+    const r = i < out.c ? sanitizeManualRecord(rec) : null;
+    if (r) contents[i] = r;
   }
   out.contents = Object.keys(contents).length ? contents : null;
   return out;
@@ -367,13 +388,58 @@ function pickMap(map, re, clean) {
 }
 
 function field(key, gather, apply) {
-  registerDocField(key, { owner: OWNER, gather, apply });
+  registerDocField(key, { owner: OWNER, gather, apply, normalize: PLANNER_NORMALIZERS[key] });
+}
+
+// Placement records of a stored document: repaired by placement/, ids that no
+// catalogue could hold (longer than MAX_ID) refused.
+const storedRecord = (rec) => {
+  const r = sanitizeManualRecord(rec);
+  if (!r) return null;
+  for (const id of Object.keys(r)) if (!isStoredId(id)) delete r[id];
+  return Object.keys(r).length ? r : null;
+};
+const storedArrangement = (arr) => sanitizeArrangement(arr);
+
+/**
+ * The repair of every planner field of a stored document: the area fields of
+ * areas/stored.js, with the per-area records repaired by placement/ and ids longer
+ * than MAX_ID refused.
+ */
+export const PLANNER_NORMALIZERS = Object.freeze({
+  ...AREA_NORMALIZERS,
+  beds: (v, raw) => AREA_NORMALIZERS.beds(v, raw).map((b) => ({
+    ...b, content: storedRecord(b.content), arr: storedArrangement(b.arr),
+  })),
+  groundContent: (v, raw) => pickMap(AREA_NORMALIZERS.groundContent(v, raw), /^(ground|z)\d+$/, storedRecord),
+  groundArr: (v, raw) => pickMap(AREA_NORMALIZERS.groundArr(v, raw), /^ground\d+$/, storedArrangement),
+  pots: (v, raw) => AREA_NORMALIZERS.pots(v, raw).map((p) => {
+    const contents = {};
+    for (const [i, rec] of Object.entries(p.contents || {})) {
+      const r = storedRecord(rec);
+      if (r) contents[i] = r;
+    }
+    return { ...p, content: storedRecord(p.content), contents: Object.keys(contents).length ? contents : null };
+  }),
+  positions: (v) => parsePositions(v),
+  positionsSig: (v) => (typeof v === 'string' && v.length <= MAX_SIGNATURE ? v : ''),
+  placed: (v) => {
+    const out = {};
+    for (const [k, list] of Object.entries(parsePlaced(v))) out[k] = list.filter((p) => isStoredId(p.id));
+    return out;
+  },
+});
+
+function noteLimit(key, value, max) {
+  const over = overLimit(value, max);
+  if (over) addLoadNotice({ kind: 'limit', field: key, ...over });
 }
 
 /**
- * Registers the planner's plan-document fields. Loading applies them in the document's
- * load order (ground controls, bed types, raised beds, ground contents, pots, crops,
- * placement) and writes nothing.
+ * Registers the planner's plan-document fields. Each stored value is repaired once,
+ * by the field's normaliser (areas/stored.js, placement/records.js); loading applies
+ * the repaired values in the document's load order (ground controls, bed types,
+ * raised beds, ground contents, pots, crops, placement) and writes nothing.
  */
 export function registerPlannerFields() {
   for (const key of GROUND_FIELDS) {
@@ -383,68 +449,74 @@ export function registerPlannerFields() {
   }
   field('bedTypes',
     () => areas.bedTypes.map((bt) => ({ w: dimension(bt?.w), l: dimension(bt?.l), count: quantity(bt?.c) })),
-    (value) => {
+    (value, { raw } = {}) => {
+      noteLimit('bedTypes', raw?.bedTypes, MAX_BED_TYPES);
       const list = Array.isArray(value) ? value : [];
       areas = { ...areas, bedTypes: list.map((bt) => ({ w: bt.w, l: bt.l, c: bt.count })) };
     });
   field('beds',
     () => areas.beds.filter((b) => b && b.kind !== 'ground').map(bedRecord),
-    (value) => {
-      // Loading starts the beds, their records and the counter afresh.
-      placement.manual = {};
-      placement.arrange = {};
-      let m = { ...getAreaModel(), beds: [], bedSeq: 0, raisedSel: null, manual: {}, arrange: {} };
+    (value, { raw } = {}) => {
+      noteLimit('beds', raw?.beds, MAX_STORED_BEDS);
+      // Loading starts the beds, their records and the counter afresh; the beds
+      // are built in one pass (keys bed0, bed1 … in stored order).
+      const manual = {};
+      const arrange = {};
+      const beds = [];
       for (const b of Array.isArray(value) ? value : []) {
-        if (!b || b.kind === 'ground') continue;
-        m = createBed(m, b.w, b.l, b.h, 'raised', sanitizeManualRecord(b.content), sanitizeArrangement(b.arr)).model;
+        const key = bedKey(beds.length);
+        beds.push({ key, kind: 'raised', w: b.w, l: b.l, h: b.h });
+        if (b.content) manual[key] = b.content;
+        if (b.arr && Array.isArray(b.arr.segs) && b.arr.segs.length) arrange[key] = b.arr;
       }
-      takeModel(m);
+      placement.manual = manual;
+      placement.arrange = arrange;
+      areas = { ...areas, beds, bedSeq: beds.length, raisedSel: null };
     });
   field('groundContent',
     () => pickMap(placement.manual, /^(ground|z)\d+$/, sanitizeManualRecord),
     (value) => {
-      for (const [k, v] of Object.entries(value || {})) {
-        const rec = sanitizeManualRecord(v);
-        if (rec && /^(ground|z)\d+$/.test(k)) placement.manual[k] = rec;
-      }
+      for (const [k, rec] of Object.entries(value || {})) placement.manual[k] = rec;
     });
   field('groundArr',
     () => pickMap(placement.arrange, /^ground\d+$/, sanitizeArrangement),
     (value) => {
-      for (const [k, v] of Object.entries(value || {})) {
-        const arr = sanitizeArrangement(v);
-        if (arr && /^ground\d+$/.test(k)) placement.arrange[k] = arr;
-      }
+      for (const [k, arr] of Object.entries(value || {})) placement.arrange[k] = arr;
     });
   field('pots',
-    () => areas.pots.filter(Boolean).map(potRecord),
-    (value) => {
-      let m = { ...getAreaModel(), pots: [], potSeq: 0, potSel: null };
+    () => {
+      const items = potItemContents();
+      return areas.pots.filter(Boolean).map((p) => potRecord(p, items));
+    },
+    (value, { raw } = {}) => {
+      noteLimit('pots', raw?.pots, MAX_STORED_POT_GROUPS);
+      const most = Math.max(0, ...(Array.isArray(raw?.pots) ? raw.pots.slice(0, MAX_STORED_POT_GROUPS) : [])
+        .map((p) => Math.floor(parseNumber(p?.c)) || 0));
+      if (most > MAX_POTS_PER_GROUP) addLoadNotice({ kind: 'limit', field: 'pots.c', stored: most, kept: MAX_POTS_PER_GROUP });
+      // One pass, as for the beds: keys pot0, pot1 … and the per-pot contents.
+      const pots = [];
       for (const p of Array.isArray(value) ? value : []) {
-        const dims = { d: p.d, a: p.a, w: p.w, l: p.l, h: p.h };
-        const contents = {};
-        for (const [i, rec] of Object.entries(p.contents || {})) {
-          const r = sanitizeManualRecord(rec);
-          if (r) contents[i] = r;
-        }
-        m = addPot(m, p.shape, dims, p.c, sanitizeManualRecord(p.content), p.material, contents).model;
+        const key = potKey(pots.length);
+        const pot = { key, shape: p.shape, material: p.material, c: p.c };
+        for (const f of potDimFields(p.shape)) pot[f.f] = p[f.f];
+        pots.push(pot);
+        if (p.content) placement.manual[key] = p.content;
+        for (const [i, rec] of Object.entries(p.contents || {})) placement.manual[potItemKey(key, i)] = rec;
       }
-      takeModel(m);
+      areas = { ...areas, pots, potSeq: pots.length, potSel: pots.length ? pots[pots.length - 1].key : null };
     });
   field('crops', () => ({ ...selected }), (value) => {
-    const out = {};
-    for (const [id, n] of Object.entries(value && typeof value === 'object' ? value : {})) out[id] = quantity(n);
-    selected = out;
+    selected = { ...(value || {}) };
     qtySeen = null;
   });
   field('positions', () => serializePlacementState(placement).positions, (value) => {
-    placement.positions = parsePositions(value);
+    placement.positions = value || {};
   });
   field('positionsSig', () => placement.positionsSig || '', (value) => {
-    placement.positionsSig = typeof value === 'string' ? value : '';
+    placement.positionsSig = value;
   });
   field('placed', () => parsePlaced(placement.placed), (value) => {
-    placement.placed = parsePlaced(value);
+    placement.placed = value || {};
   });
 }
 

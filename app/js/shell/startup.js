@@ -7,6 +7,8 @@
 //   5. features start in their fixed order
 //   6. the input column drives the two preview cycles; with crops and an
 //      area the plan is generated at once
+//   7. saving starts (nothing was written so far) and what loading found
+//      (an unreadable or newer document) is shown
 //
 // A feature is { name, register?(), start?() }: register() adds document
 // fields, hooks and planner parts; start() mounts its views.
@@ -17,7 +19,10 @@ import { installVersion } from '../core/version.js';
 import { registerAction, bindActions } from '../core/actions.js';
 import { bindTabs, switchTab } from '../core/tabs.js';
 import { bindBedModal } from '../core/bed-modal.js';
-import { loadState, startEmpty, saveStatus, clearSaved, exportData } from '../core/document.js';
+import {
+  loadState, startEmpty, saveStatus, clearSaved, exportData, settleStart, takeLoadNotices,
+} from '../core/document.js';
+import { showLoadNotices } from '../core/notice-view.js';
 import { beginRestore, finishRestore } from '../core/state.js';
 import { applyLang, setLang } from '../core/i18n-page.js';
 import {
@@ -92,6 +97,9 @@ export function start({ catalogue = [], features = [] } = {}) {
   switchTab('layout');
 
   if (run('start plan', () => planReady())) generatePlan({ scroll: false });
+  // Start-up has written nothing; from here on the user's changes are saved.
+  run('settleStart', settleStart);
+  run('loadNotices', () => showLoadNotices(takeLoadNotices()));
   document.documentElement.dataset.ready = '1';
   performance.mark?.('brinel:ready');
 }

@@ -13,7 +13,8 @@
 // by the actions registered in planner/feature.js; the editors' controls by
 // areas/editors-view.js.
 
-import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { html, render, nothing, noChange } from '../../../vendor/lit-html/lit-html.js';
+import { directive, Directive, PartType } from '../../../vendor/lit-html/directive.js';
 import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
 import { currentLang } from '../../core/lang.js';
 import {
@@ -28,14 +29,18 @@ import {
 } from '../state.js';
 import { areaEditorTemplate, handleEditorEvent } from './editors-view.js';
 import { fieldValue } from '../../core/field-view.js';
+import { isReadableNumber } from '../../core/numbers.js';
+import { showToast } from '../../core/toast.js';
 
 // Slovenian tooltips of the bed-type inputs, the same in every language.
 const BEDTYPE_TIPS = Object.freeze({ w: 'širina (cm)', l: 'dolžina (cm)', c: 'želeno število (0 = največ)' });
 
-function numberField(id, label, value, { min = 0, step = 1 } = {}) {
+// Size and count fields are text fields read by core's number rule, so "4,5" is
+// 4.5 as typed; a text that is no number is refused (see onInput / onChange).
+function numberField(id, label, value, { mode = 'decimal' } = {}) {
   return html`<div class="field">
     <label for=${id}>${label}</label>
-    <input id=${id} type="number" min=${min} step=${step} inputmode="decimal" data-ground .value=${fieldValue(value)}>
+    <input id=${id} type="text" inputmode=${mode} autocomplete="off" data-ground data-number .value=${fieldValue(value)}>
   </div>`;
 }
 
@@ -45,8 +50,8 @@ function groundTemplate(m, ga, t) {
   return html`
     <h3 class="sub-title">${t('ground_dims')}</h3>
     <div class="row2">
-      ${numberField('groundW', t('width_m'), m.groundW, { step: 0.1 })}
-      ${numberField('groundL', t('length_m'), m.groundL, { step: 0.1 })}
+      ${numberField('groundW', t('width_m'), m.groundW)}
+      ${numberField('groundL', t('length_m'), m.groundL)}
     </div>
     <div class="field">
       <label for="groundMode">${t('ground_mode')}</label>
@@ -55,19 +60,19 @@ function groundTemplate(m, ga, t) {
       </select>
     </div>
     <div id="gridFields" class="row2" ?hidden=${!vis.grid}>
-      ${numberField('groundCols', t('beds_x'), m.groundCols, { min: 1 })}
-      ${numberField('groundRows', t('beds_y'), m.groundRows, { min: 1 })}
+      ${numberField('groundCols', t('beds_x'), m.groundCols, { mode: 'numeric' })}
+      ${numberField('groundRows', t('beds_y'), m.groundRows, { mode: 'numeric' })}
     </div>
     <div id="autoFields" ?hidden=${!vis.auto}>
       <p class="hint">${t('bedtypes_hint')}</p>
       <div id="bedTypesList">
         ${m.bedTypes.map((bt, i) => html`
           <div class="bedtype" data-index=${i}>
-            <input type="number" min="20" step="1" inputmode="numeric" data-bt="w" title=${BEDTYPE_TIPS.w} aria-label=${BEDTYPE_TIPS.w} .value=${fieldValue(bt?.w)}>
+            <input type="text" inputmode="decimal" autocomplete="off" data-number data-bt="w" title=${BEDTYPE_TIPS.w} aria-label=${BEDTYPE_TIPS.w} .value=${fieldValue(bt?.w)}>
             <span class="times">×</span>
-            <input type="number" min="20" step="1" inputmode="numeric" data-bt="l" title=${BEDTYPE_TIPS.l} aria-label=${BEDTYPE_TIPS.l} .value=${fieldValue(bt?.l)}>
+            <input type="text" inputmode="decimal" autocomplete="off" data-number data-bt="l" title=${BEDTYPE_TIPS.l} aria-label=${BEDTYPE_TIPS.l} .value=${fieldValue(bt?.l)}>
             <span class="times">×</span>
-            <input type="number" min="0" step="1" inputmode="numeric" data-bt="c" title=${BEDTYPE_TIPS.c} aria-label=${BEDTYPE_TIPS.c} .value=${fieldValue(bt?.c)}>
+            <input type="text" inputmode="numeric" autocomplete="off" data-number data-bt="c" title=${BEDTYPE_TIPS.c} aria-label=${BEDTYPE_TIPS.c} .value=${fieldValue(bt?.c)}>
             <button type="button" class="item-x" data-action="removeBedType" data-index=${i} aria-label="✕">✕</button>
           </div>`)}
       </div>
@@ -100,10 +105,44 @@ function editorHost(key, open, t) {
     <div id=${`ed-${key}`} class="content-host" ?hidden=${!open}>${open ? areaEditorTemplate(key) : nothing}</div>`;
 }
 
-function sizeField(key, f, label, value, min) {
+function sizeField(key, f, label, value) {
+  const mode = f === 'c' ? 'numeric' : 'decimal';
   return html`<label class="field"><span>${label}</span>
-    <input type="number" min=${min} step="1" inputmode="numeric" data-key=${key} data-f=${f} .value=${fieldValue(value)}>
+    <input type="text" inputmode=${mode} autocomplete="off" data-number data-key=${key} data-f=${f} .value=${fieldValue(value)}>
   </label>`;
+}
+
+// The options of a long select ({key, label} list) built straight as option
+// elements, and rebuilt only when the list changed; the selection is set each time.
+class SelectOptions extends Directive {
+  constructor(partInfo) {
+    super(partInfo);
+    if (partInfo.type !== PartType.ELEMENT) throw new Error('selectOptions belongs on an element');
+    this.signature = null;
+  }
+
+  render() {
+    return noChange;
+  }
+
+  update(part, [options, selected]) {
+    const el = part.element;
+    const signature = options.map((o) => `${o.key}\u0000${o.label}`).join('\u0001');
+    if (signature !== this.signature) {
+      this.signature = signature;
+      el.replaceChildren(...options.map((o) => new Option(o.label, o.key)));
+    }
+    el.value = selected ?? '';
+    return noChange;
+  }
+}
+const selectOptions = directive(SelectOptions);
+
+// Only the selected raised bed and pot group are edited, one at a time; the others
+// are not drawn at all, so a garden of thousands of items draws as fast as one.
+function shownOnly(list, key) {
+  const index = list.findIndex((x) => x.key === key);
+  return index < 0 ? [] : [{ item: list[index], index }];
 }
 
 function raisedTemplate(m, t, lang) {
@@ -112,20 +151,18 @@ function raisedTemplate(m, t, lang) {
   const raised = m.beds.filter((b) => b && b.kind !== 'ground');
   return html`
     <h3 class="sub-title">${t('raised_beds')}</h3>
-    <select id="raisedSelect" ?hidden=${ro.hidden} aria-label=${t('raised_beds')}>
-      ${ro.options.map((o) => html`<option value=${o.key} ?selected=${o.key === ro.selected}>${o.label}</option>`)}
-    </select>
+    <select id="raisedSelect" ?hidden=${ro.hidden} aria-label=${t('raised_beds')} ${selectOptions(ro.options, ro.selected)}></select>
     <div id="bedsList">
-      ${repeat(raised, (b) => b.key, (b, i) => html`
-        <div class="bed-item area-item" id=${b.key} data-kind="raised" data-key=${b.key} ?hidden=${b.key !== ro.selected}>
+      ${repeat(shownOnly(raised, ro.selected), ({ item }) => item.key, ({ item: b, index: i }) => html`
+        <div class="bed-item area-item" id=${b.key} data-kind="raised" data-key=${b.key}>
           <div class="item-head">
             <span class="item-title">🪵 ${t('raised_one')} ${i + 1}</span>
             <button type="button" class="item-x" data-action="removeBed" data-key=${b.key} aria-label="✕">✕</button>
           </div>
           <div class="row3">
-            ${sizeField(b.key, 'w', t('width_cm'), b.w, 20)}
-            ${sizeField(b.key, 'l', t('length_cm'), b.l, 20)}
-            ${sizeField(b.key, 'h', t('depth_cm'), b.h, 10)}
+            ${sizeField(b.key, 'w', t('width_cm'), b.w)}
+            ${sizeField(b.key, 'l', t('length_cm'), b.l)}
+            ${sizeField(b.key, 'h', t('depth_cm'), b.h)}
           </div>
           ${editorHost(b.key, !!open[b.key], t)}
         </div>`)}
@@ -133,13 +170,12 @@ function raisedTemplate(m, t, lang) {
     <button type="button" class="btn btn-ghost btn-small" data-action="addBed">${t('add_raised_bed')}</button>`;
 }
 
-function potTemplate(p, i, selectedKey, open, t, lang) {
+function potTemplate(p, i, open, t, lang) {
   const material = POT_MATERIALS[p.material] ? p.material : 'plastika';
   const shapes = POT_SHAPE_KEYS.includes(p.shape) ? POT_SHAPE_KEYS : [p.shape, ...POT_SHAPE_KEYS];
   const dry = POT_MATERIALS[material].dry >= 1.15;
   return html`
-    <div class="pot-item area-item" id=${p.key} data-key=${p.key} data-shape=${p.shape} data-material=${p.material}
-      ?hidden=${p.key !== selectedKey}>
+    <div class="pot-item area-item" id=${p.key} data-key=${p.key} data-shape=${p.shape} data-material=${p.material}>
       <div class="item-head">
         <span class="item-title">🪴 ${t('pot_label')} ${i + 1} · ${shapeName(p.shape, lang)}${dry ? html` <span class="dry-hint">· ${t('dry_hint')}</span>` : nothing}</span>
         <button type="button" class="item-x" data-action="removePot" data-key=${p.key} aria-label="✕">✕</button>
@@ -157,8 +193,8 @@ function potTemplate(p, i, selectedKey, open, t, lang) {
         </label>
       </div>
       <div class="row3">
-        ${repeat(potDimFields(p.shape), (f) => `${p.shape}:${f.f}`, (f) => sizeField(p.key, f.f, t(f.label), p[f.f], f.min))}
-        ${sizeField(p.key, 'c', t('pcs'), p.c, 1)}
+        ${repeat(potDimFields(p.shape), (f) => `${p.shape}:${f.f}`, (f) => sizeField(p.key, f.f, t(f.label), p[f.f]))}
+        ${sizeField(p.key, 'c', t('pcs'), p.c)}
       </div>
       ${editorHost(p.key, !!open[p.key], t)}
     </div>`;
@@ -169,11 +205,9 @@ function potsTemplate(m, t, lang) {
   const open = getPlacement().open;
   return html`
     <h3 class="sub-title">${t('pots')}</h3>
-    <select id="potSelect" ?hidden=${po.hidden} aria-label=${t('pots')}>
-      ${po.options.map((o) => html`<option value=${o.key} ?selected=${o.key === po.selected}>${o.label}</option>`)}
-    </select>
+    <select id="potSelect" ?hidden=${po.hidden} aria-label=${t('pots')} ${selectOptions(po.options, po.selected)}></select>
     <div id="potsList">
-      ${repeat(m.pots.filter(Boolean), (p) => p.key, (p, i) => potTemplate(p, i, po.selected, open, t, lang))}
+      ${repeat(shownOnly(m.pots.filter(Boolean), po.selected), ({ item }) => item.key, ({ item: p, index: i }) => potTemplate(p, i, open, t, lang))}
     </div>
     <button type="button" class="btn btn-ghost btn-small" data-action="addPot">${t('add_pot')}</button>`;
 }
@@ -187,9 +221,28 @@ export function areasCardTemplate(lang = currentLang()) {
 
 // ---------------------------------------------------------------- events
 
+// The value a number field stands for in the model (what stays when a typed
+// text is refused).
+function modelValue(el) {
+  const m = getAreaModel();
+  if (el.matches('[data-ground]')) return m[el.id];
+  if (el.dataset.bt) return m.bedTypes[Number(el.closest('.bedtype')?.dataset.index)]?.[el.dataset.bt];
+  const key = el.dataset.key;
+  const item = el.closest('.bed-item') ? m.beds.find((b) => b?.key === key) : m.pots.find((p) => p?.key === key);
+  return item?.[el.dataset.f];
+}
+
 function onInput(e) {
   const el = e.target;
   if (!(el instanceof HTMLInputElement)) return;
+  if (el.matches('[data-number]')) {
+    // A text that is no number changes nothing; the field says so until it reads again.
+    if (!isReadableNumber(el.value)) {
+      el.setAttribute('aria-invalid', 'true');
+      return;
+    }
+    el.removeAttribute('aria-invalid');
+  }
   if (el.matches('[data-ground]') && GROUND_FIELDS.includes(el.id)) {
     updateAreas((m) => setGround(m, { [el.id]: el.value }));
     save();
@@ -213,6 +266,13 @@ function onInput(e) {
 
 function onChange(e) {
   const el = e.target;
+  if (el instanceof HTMLInputElement && el.matches('[data-number]') && !isReadableNumber(el.value)) {
+    const kept = String(modelValue(el) ?? '');
+    showToast(formatMessage(AREAS_MESSAGES, currentLang(), 'not_number', { value: el.value.trim(), kept }), 'warn');
+    el.value = kept;
+    el.removeAttribute('aria-invalid');
+    return;
+  }
   if (el.id === 'groundMode') {
     updateAreas((m) => setGround(m, { groundMode: el.value }));
     save();

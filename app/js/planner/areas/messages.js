@@ -42,6 +42,8 @@ export const AREAS_MESSAGES = Object.freeze({
     ga_one_area: 'Tloris {w}×{l} m = {a} m² (ena površina).',
     sp_addtype: 'Dodaj vsaj eno vrsto grede.',
     dry_hint: 'hitro sušenje',
+    not_number: 'Vrednosti »{value}« ni mogoče prebrati kot število; ostane {kept}.',
+    unknown_kept: 'Rastlin, ki jih katalog ne pozna, ni v načrtu; v izbiri ostanejo: {ids}.',
   }),
   en: Object.freeze({
     ...shared('en'),
@@ -72,6 +74,8 @@ export const AREAS_MESSAGES = Object.freeze({
     ga_one_area: 'Plot {w}×{l} m = {a} m² (one area).',
     sp_addtype: 'Add at least one bed type.',
     dry_hint: 'dries fast',
+    not_number: '“{value}” cannot be read as a number; {kept} stays.',
+    unknown_kept: 'Plants the catalogue does not know are not planned; they stay in the selection: {ids}.',
   }),
   mat: Object.freeze({
     ...shared('mat'),
@@ -102,6 +106,8 @@ export const AREAS_MESSAGES = Object.freeze({
     ga_one_area: 'Tlocrt {w}×{l} m = {a} m² (jedna površina).',
     sp_addtype: 'Dodaj barem jednu vrstu gredice.',
     dry_hint: 'brzo se suši',
+    not_number: 'Vrijednost »{value}« nije moguće pročitati kao broj; ostaje {kept}.',
+    unknown_kept: 'Biljke koje katalog ne poznaje nisu u planu; ostaju u izboru: {ids}.',
   }),
   sq: Object.freeze({
     ...shared('sq'),
@@ -132,5 +138,7 @@ export const AREAS_MESSAGES = Object.freeze({
     ga_one_area: 'Parcela {w}×{l} m = {a} m² (një sipërfaqe).',
     sp_addtype: 'Shto të paktën një lloj lehe.',
     dry_hint: 'thahet shpejt',
+    not_number: 'Vlera «{value}» nuk lexohet dot si numër; mbetet {kept}.',
+    unknown_kept: 'Bimët që katalogu nuk i njeh nuk planifikohen; mbeten në përzgjedhje: {ids}.',
   }),
 });

@@ -595,7 +595,7 @@ function readPots(m) {
 /**
  * The input record: {ground, beds, pots, crops}. `crops` are the selected crops known to
  * the catalogue, in selection order, each a copy of its record with `qty` added. Ids the
- * catalogue does not know are left out (see pruneSelection for removing them).
+ * catalogue does not know are left out (they stay selected, see unknownSelection).
  * @param {object} model the area model
  * @param {Array|Map|object|Function} [catalogue] crop records or a lookup id → record
  * @param {object|Map|Array} [selected] crop id → wanted count (0 = fill automatically)
@@ -612,20 +612,16 @@ export function readInputs(model, catalogue, selected) {
 }
 
 /**
- * Removes the selected ids the catalogue does not know.
- * @returns {{selected: object, removed: string[], message: string}} message is the
- *   warning to show when anything was removed ("" otherwise)
+ * The selected ids the catalogue does not know (a plant of a later version, a library
+ * plant, a restored backup). They stay in the selection and in the stored document with
+ * their counts; readInputs plans nothing for them.
+ * @returns {{unknown: string[], message: string}} message names them ("" when none)
  */
-export function pruneSelection(selected, catalogue, lang = currentLang()) {
+export function unknownSelection(selected, catalogue, lang = currentLang()) {
   const lookup = toLookup(catalogue);
-  const kept = {};
-  const removed = [];
-  for (const [id, qty] of selectionEntries(selected)) {
-    if (lookup(id)) kept[id] = qty;
-    else removed.push(id);
-  }
-  const message = removed.length ? formatMessage(LAYOUT_MESSAGES, lang, 'unknown') : '';
-  return { selected: kept, removed, message };
+  const unknown = selectionEntries(selected).map(([id]) => id).filter((id) => !lookup(id));
+  const message = unknown.length ? t(lang, 'unknown_kept', { ids: unknown.join(', ') }) : '';
+  return { unknown, message };
 }
 
 // ---------------------------------------------------------------------------
