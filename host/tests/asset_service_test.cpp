@@ -96,7 +96,7 @@ TEST(AssetTable, PolicyHasOneHashPerDistinctScript) {
         "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; "
         "style-src-attr 'unsafe-inline'; script-src 'self'";
     for (const auto& s : ordered) expected += " " + s;
-    expected += "; script-src-attr 'unsafe-inline'; connect-src 'self'; object-src 'none'; "
+    expected += "; script-src-attr 'none'; connect-src 'self'; object-src 'none'; "
                 "base-uri 'self'; frame-ancestors 'none'";
     EXPECT_EQ(content_security_policy(), expected);
     EXPECT_EQ(header(serve_asset("/index.html"), "Content-Security-Policy"), expected);
