@@ -6,138 +6,19 @@
    from the network, never from a cache. A new worker waits until the page
    posts { type: 'SKIP_WAITING' }; on activation it deletes every other cache.
 
-   A release changes CACHE_NAME (version and revision). CORE_ASSETS lists what
-   the start page loads: the page, the web application manifest and icons,
-   every style sheet it links, every module reachable from js/main.js (the
-   desktop updater, which the web delivery never loads, is left out), the
-   print style sheet and the gallery images; tests/unit/update-service-worker.test.js
-   compares it with the sources. */
+   The release (version, cache name) and the list of core assets come from
+   precache-manifest.js, which the build generates from the packed assets:
+   the page, the web application manifest and icons, every style sheet it
+   links plus the print style sheet, every module statically reachable from
+   its scripts (the desktop updater, loaded on demand and never by the web
+   delivery, is left out) and the gallery images. A new version or cache
+   revision therefore changes the cache name by itself. */
 
 'use strict';
 
-const CACHE_NAME = 'brinel-v1.10.50-r1';
+importScripts('./precache-manifest.js');
 
-const CORE_ASSETS = [
-  './',
-  './index.html',
-  './manifest.webmanifest',
-  './icon-192.png',
-  './icon-512.png',
-  // style sheets, in page order, then the print style sheet
-  './css/app.css',
-  './css/planner.css',
-  './css/planting.css',
-  './css/catalogue.css',
-  './css/outputs.css',
-  './css/location.css',
-  './css/journal.css',
-  './css/update.css',
-  './css/print-doc.css',
-  // modules
-  './js/catalogue/catalogue.js',
-  './js/catalogue/crop-art-view.js',
-  './js/catalogue/crop-art.js',
-  './js/catalogue/crop-i18n.js',
-  './js/catalogue/crops-data.js',
-  './js/catalogue/feature.js',
-  './js/catalogue/index.js',
-  './js/catalogue/selection.js',
-  './js/catalogue/spacing.js',
-  './js/core/actions.js',
-  './js/core/bed-modal.js',
-  './js/core/document-model.js',
-  './js/core/document.js',
-  './js/core/download.js',
-  './js/core/errors.js',
-  './js/core/field-view.js',
-  './js/core/helpers.js',
-  './js/core/hooks.js',
-  './js/core/i18n-page.js',
-  './js/core/i18n.js',
-  './js/core/inputs.js',
-  './js/core/lang.js',
-  './js/core/messages.js',
-  './js/core/notice-view.js',
-  './js/core/numbers.js',
-  './js/core/relabel.js',
-  './js/core/shell.js',
-  './js/core/slots.js',
-  './js/core/state.js',
-  './js/core/store.js',
-  './js/core/tabs.js',
-  './js/core/toast.js',
-  './js/core/toolbar.js',
-  './js/core/ui-language.js',
-  './js/core/version.js',
-  './js/journal/feature.js',
-  './js/journal/journal-content.js',
-  './js/journal/journal-model.js',
-  './js/journal/journal-store.js',
-  './js/journal/journal-view.js',
-  './js/journal/messages.js',
-  './js/location/data.js',
-  './js/location/feature.js',
-  './js/location/location-view.js',
-  './js/location/messages.js',
-  './js/location/model.js',
-  './js/location/profile.js',
-  './js/main.js',
-  './js/outputs/feature.js',
-  './js/outputs/messages.js',
-  './js/outputs/outputs-model.js',
-  './js/outputs/outputs-view.js',
-  './js/planner/areas/card-view.js',
-  './js/planner/areas/editors-view.js',
-  './js/planner/areas/messages.js',
-  './js/planner/areas/model.js',
-  './js/planner/areas/stored.js',
-  './js/planner/areas/summary-view.js',
-  './js/planner/common.js',
-  './js/planner/feature.js',
-  './js/planner/layout/layout.js',
-  './js/planner/layout/messages.js',
-  './js/planner/layout/reconcile.js',
-  './js/planner/layout/summary.js',
-  './js/planner/placement/arrangement.js',
-  './js/planner/placement/cells.js',
-  './js/planner/placement/common.js',
-  './js/planner/placement/editors.js',
-  './js/planner/placement/messages.js',
-  './js/planner/placement/records.js',
-  './js/planner/planting/area-dialog-view.js',
-  './js/planner/planting/drawing-view.js',
-  './js/planner/planting/edit.js',
-  './js/planner/planting/feature.js',
-  './js/planner/planting/geometry.js',
-  './js/planner/planting/interact-view.js',
-  './js/planner/planting/messages.js',
-  './js/planner/planting/pointer.js',
-  './js/planner/planting/state.js',
-  './js/planner/planting/workspace-view.js',
-  './js/planner/selection/crop-list-view.js',
-  './js/planner/selection/feature.js',
-  './js/planner/state.js',
-  './js/shell/messages.js',
-  './js/shell/startup.js',
-  './js/update/check-button.js',
-  './js/update/environment.js',
-  './js/update/feature.js',
-  './js/update/last-check.js',
-  './js/update/messages.js',
-  './js/update/status-panel.js',
-  './js/update/sw-client.js',
-  './js/update/update-model.js',
-  './js/update/web-controller.js',
-  './js/update/web-updater.js',
-  // vendored modules
-  './vendor/lit-html/directive-helpers.js',
-  './vendor/lit-html/directive.js',
-  './vendor/lit-html/directives/guard.js',
-  './vendor/lit-html/directives/live.js',
-  './vendor/lit-html/directives/repeat.js',
-  './vendor/lit-html/lit-html.js',
-  // gallery images (none yet)
-];
+const { cacheName: CACHE_NAME, coreAssets: CORE_ASSETS } = self.BRINEL_RELEASE;
 
 const UPDATES_PATH = '/updates/';
 

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git
-          libwebkit2gtk-4.1-dev bubblewrap xdg-dbus-proxy
+          libwebkit2gtk-4.1-dev libsoup-3.0-dev bubblewrap xdg-dbus-proxy
           libbrotli-dev libsodium-dev libcurl4-openssl-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-noto-color-emoji)

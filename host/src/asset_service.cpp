@@ -41,7 +41,7 @@ std::string build_policy(const std::vector<std::string_view>& script_sources) {
         p += ' ';
         p += s;
     }
-    p += "; script-src-attr 'unsafe-inline'; connect-src 'self'; "
+    p += "; script-src-attr 'none'; connect-src 'self'; "
          "object-src 'none'; base-uri 'self'; frame-ancestors 'none'";
     return p;
 }

@@ -9,8 +9,11 @@
 #include <set>
 #include <sstream>
 
+#include <regex>
+
 #include "asset_service.hpp"
 #include "assets.hpp"
+#include "brinel_config.hpp"
 
 namespace fs = std::filesystem;
 using namespace brinel;
@@ -34,6 +37,20 @@ std::map<std::string, fs::path> source_files() {
     return files;
 }
 
+// A source file as the table holds it: pages and the web application
+// manifest get the build's version in place of the placeholder.
+std::string packed_form(const std::string& path, std::string body) {
+    const auto ends = [&](const std::string& e) {
+        return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
+    };
+    const bool substituted = ends(".html") || ends(".webmanifest");
+    const std::string token = "@BRINEL_VERSION@";
+    if (substituted)
+        for (auto at = body.find(token); at != std::string::npos; at = body.find(token))
+            body.replace(at, token.size(), brinel::config::kVersion);
+    return body;
+}
+
 std::string header(const AssetResponse& r, const std::string& name) {
     for (const auto& [k, v] : r.headers)
         if (k == name) return v;
@@ -49,7 +66,7 @@ TEST(AssetTable, EveryAppFileRoundTripsWithItsType) {
         SCOPED_TRACE(path);
         const AssetResponse r = serve_asset(path);
         ASSERT_EQ(r.status, 200);
-        EXPECT_EQ(r.body, slurp(file));
+        EXPECT_EQ(r.body, packed_form(path, slurp(file)));
         EXPECT_EQ(header(r, "Content-Type"), content_type_for(path));
         EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(header(r, "Content-Security-Policy").empty(), path.substr(path.size() - 5) != ".html");
@@ -81,8 +98,9 @@ TEST(AssetTable, PolicyHasOneHashPerDistinctScript) {
         const std::string p(a->path);
         if (p.size() < 3 || p.substr(p.size() - 3) != ".js") continue;
         const std::string vendor = "/vendor/lit-html/";
-        const fs::path file = p.rfind(vendor, 0) == 0 ? fs::path(BRINEL_LIT_DIR) / p.substr(vendor.size())
-                                                      : fs::path(BRINEL_APP_DIR) / p.substr(1);
+        const fs::path file = p.rfind(vendor, 0) == 0    ? fs::path(BRINEL_LIT_DIR) / p.substr(vendor.size())
+                              : p == "/precache-manifest.js" ? fs::path(BRINEL_GEN_DIR) / "precache-manifest.js"
+                                                             : fs::path(BRINEL_APP_DIR) / p.substr(1);
         const std::string body = slurp(file);
         ASSERT_FALSE(body.empty()) << file;
         unsigned char d[crypto_hash_sha256_BYTES];
@@ -96,7 +114,7 @@ TEST(AssetTable, PolicyHasOneHashPerDistinctScript) {
         "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; "
         "style-src-attr 'unsafe-inline'; script-src 'self'";
     for (const auto& s : ordered) expected += " " + s;
-    expected += "; script-src-attr 'unsafe-inline'; connect-src 'self'; object-src 'none'; "
+    expected += "; script-src-attr 'none'; connect-src 'self'; object-src 'none'; "
                 "base-uri 'self'; frame-ancestors 'none'";
     EXPECT_EQ(content_security_policy(), expected);
     EXPECT_EQ(header(serve_asset("/index.html"), "Content-Security-Policy"), expected);
@@ -128,5 +146,35 @@ TEST(AssetTable, PerfectHashFindsEveryEntryAndOnlyThose) {
         std::string other(a->path);
         other += "x";
         EXPECT_EQ(assets::find(other), nullptr);
+    }
+}
+
+TEST(AssetTable, EveryPlaceShowingTheVersionAgrees) {
+    // the one written place
+    const std::string module = slurp(fs::path(BRINEL_APP_DIR) / "js/core/version.js");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(module, m, std::regex("\nexport const VERSION = '([0-9.]+)';\n")));
+    const std::string v = m[1];
+    EXPECT_EQ(std::string(brinel::config::kVersion), v);
+
+    const std::string index = serve_asset("/index.html").body;
+    EXPECT_NE(index.find("<meta name=\"application-version\" content=\"" + v + "\">"), std::string::npos);
+    EXPECT_NE(index.find("<title>Brinel Pro v" + v + "</title>"), std::string::npos);
+    EXPECT_NE(index.find("id=\"avVersionBadge\" class=\"version-badge\">v" + v + "</span>"), std::string::npos);
+    EXPECT_NE(serve_asset("/manifest.webmanifest").body.find("\"version\": \"" + v + "\""), std::string::npos);
+    const std::string release = serve_asset("/precache-manifest.js").body;
+    EXPECT_NE(release.find("version: '" + v + "',"), std::string::npos) << release;
+    EXPECT_NE(release.find("cacheName: 'brinel-v" + v + "-r1',"), std::string::npos) << release;
+    // no placeholder is left anywhere, and no other version is shown
+    const std::regex any_version("\\b1\\.[0-9]+\\.[0-9]+\\b");
+    for (const Asset* a = assets::begin(); a != assets::begin() + assets::count(); ++a) {
+        const std::string body = serve_asset(a->path).body;
+        EXPECT_EQ(body.find("@BRINEL_VERSION@"), std::string::npos) << a->path;
+        const std::string p(a->path);
+        if (p == "/index.html" || p == "/manifest.webmanifest") {
+            for (auto it = std::sregex_iterator(body.begin(), body.end(), any_version);
+                 it != std::sregex_iterator(); ++it)
+                EXPECT_EQ(it->str(), v) << p;
+        }
     }
 }

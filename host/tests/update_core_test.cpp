@@ -102,40 +102,63 @@ TEST(UpdateManifest, PlatformKeysStartWithTheRunningSystem) {
     for (const auto& k : keys) EXPECT_EQ(k.rfind(keys.front(), 0), 0u) << k;
 }
 
-TEST(UpdateHttp, FetchesOnlyHttpsOrLoopbackHttp) {
+TEST(UpdateHttp, FetchesOnlyHttpsOrLoopbackHttpInTestBuilds) {
     struct Case {
         const char* url;
-        bool allowed;
+        bool shipped;    // allowed in a build as shipped
+        bool test_build; // allowed with loopback http switched on
     };
     const Case cases[] = {
-        {"https://updates.example.si/updates/desktop-nsis-latest.json", true},
-        {"HTTPS://Updates.Example.si/x", true},
-        {"http://127.0.0.1:8080/manifest.json", true},
-        {"http://127.45.6.7/x", true},
-        {"http://localhost:9/x", true},
-        {"http://[::1]:9/x", true},
-        {"http://updates.example.si/x", false},
-        {"http://128.0.0.1/x", false},
-        {"http://10.0.0.1/x", false},
-        {"http://127.0.0.1.example.com/x", false},
-        {"http://localhost.example.com/x", false},
-        {"file:///etc/passwd", false},
-        {"ftp://127.0.0.1/x", false},
-        {"not a url", false},
-        {"", false},
+        {"https://updates.example.si/updates/desktop-nsis-latest.json", true, true},
+        {"HTTPS://Updates.Example.si/x", true, true},
+        {"https://127.0.0.1/x", true, true},
+        {"http://127.0.0.1:8080/manifest.json", false, true},
+        {"http://127.45.6.7/x", false, true},
+        {"http://localhost:9/x", false, true},
+        {"http://[::1]:9/x", false, true},
+        {"http://updates.example.si/x", false, false},
+        {"http://128.0.0.1/x", false, false},
+        {"http://10.0.0.1/x", false, false},
+        {"http://127.0.0.1.example.com/x", false, false},
+        {"http://localhost.example.com/x", false, false},
+        {"file:///etc/passwd", false, false},
+        {"ftp://127.0.0.1/x", false, false},
+        {"not a url", false, false},
+        {"", false, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(url_allowed(c.url), c.allowed) << c.url;
+    for (const auto& c : cases) {
+        EXPECT_EQ(url_allowed(c.url, false), c.shipped) << c.url;
+        EXPECT_EQ(url_allowed(c.url, true), c.test_build) << c.url;
+    }
 }
 
 TEST(UpdateHttp, RefusedUrlsAreNotFetched) {
-    for (const char* url : {"http://updates.example.si/m.json", "file:///etc/hostname"}) {
+    struct Case {
+        const char* url;
+        bool allow_loopback_http;
+    };
+    for (const auto& c : {Case{"http://updates.example.si/m.json", true}, Case{"file:///etc/hostname", true},
+                          Case{"http://127.0.0.1:9/m.json", false}}) {
         try {
-            fetch_text(url, std::chrono::milliseconds(1000), 1024);
-            ADD_FAILURE() << "fetched " << url;
+            fetch_text(c.url, c.allow_loopback_http, std::chrono::milliseconds(1000), 1024);
+            ADD_FAILURE() << "fetched " << c.url;
         } catch (const UpdateError& e) {
             EXPECT_NE(std::string(e.what()).find("only https"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(UpdateHttp, FileNameOfAPackageAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://u.example.si/releases/Brinel_1.10.99_x64-setup.exe", "Brinel_1.10.99_x64-setup.exe"},
+        {"https://u.example.si/releases/Brinel_1.10.99_x64-setup.exe?sig=1#top", "Brinel_1.10.99_x64-setup.exe"},
+        {"https://u.example.si/r/Brinel%201.10.99.msi", "Brinel 1.10.99.msi"},
+        {"http://127.0.0.1:9/a/b/pkg.deb", "pkg.deb"},
+        {"https://u.example.si/releases/", ""},
+        {"https://u.example.si", ""},
+        {"not a url", ""},
+    };
+    for (auto [url, name] : cases) EXPECT_EQ(url_file_name(url), name) << url;
 }
 
 TEST(UpdateHttp, PackageNamesAndLoggedUrlsAreSafe) {

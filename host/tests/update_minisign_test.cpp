@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool minisign_available() { return std::system("command -v minisign >/dev/null 2>&1") == 0; }
-
-int run(const std::string& command) { return std::system((command + " </dev/null >/dev/null 2>&1").c_str()); }
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 // Expects verification to fail with a message containing `fragment`.
 void expect_refused(const std::string& sig_text, const std::string& key_text, const std::string& data,
                     const std::string& fragment, const std::string& label) {
@@ -35,12 +29,9 @@ void expect_refused(const std::string& sig_text, const std::string& key_text, co
 }  // namespace
 
 TEST(UpdateMinisign, VerifiesSignaturesOfTheMinisignProgram) {
-    if (!minisign_available()) GTEST_SKIP() << "minisign is not installed";
     const TempDir dir;
-    const fs::path pub = dir.path() / "test.pub", sec = dir.path() / "test.key";
-    ASSERT_EQ(run("minisign -G -W -p " + quoted(pub) + " -s " + quoted(sec)), 0);
-
-    const std::string pub_file = read_file(pub);
+    const MinisignKey minisign_key_pair = minisign_key(dir.path());
+    const std::string pub_file = minisign_key_pair.pub_file();
     const std::string pub_b64 = b64(pub_file);
     EXPECT_EQ(pub_b64.size(), 152u);  // the deployment form of the key
     const std::string key_line = pub_file.substr(pub_file.find('\n') + 1, 56);
@@ -52,11 +43,7 @@ TEST(UpdateMinisign, VerifiesSignaturesOfTheMinisignProgram) {
 
     for (const bool legacy : {true, false}) {
         SCOPED_TRACE(legacy ? "legacy" : "prehashed");
-        const fs::path sig_path = dir.path() / (legacy ? "legacy.minisig" : "prehashed.minisig");
-        ASSERT_EQ(run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(sec) + " -m " +
-                      quoted(package) + " -x " + quoted(sig_path) + " -t 'Brinel 1.10.51'"),
-                  0);
-        const std::string sig_file = read_file(sig_path);
+        const std::string sig_file = minisign_sign(minisign_key_pair, package, "Brinel 1.10.51", legacy);
 
         // every accepted form of key and signature
         for (const std::string& key_text : {pub_file, pub_b64, key_line}) {
@@ -102,6 +89,55 @@ TEST(UpdateMinisign, RefusesWrongKeysAndTampering) {
         comment.replace(comment.find("timestamp:1"), 11, "timestamp:2");
         expect_refused(comment, key_b64, data, "trusted comment does not verify", "tampered trusted comment");
     }
+}
+
+TEST(UpdateMinisign, ReleaseCommentMustNameTheOfferedVersionAndFile) {
+    const std::string version = "1.10.99", file = "Brinel_1.10.99_x64-setup.exe";
+    struct Case {
+        const char* comment;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        // minisign's default comment (tabs) with the version added, in any order
+        {"timestamp:1781940600\tfile:Brinel_1.10.99_x64-setup.exe\thashed\tversion:1.10.99", nullptr},
+        {"version:1.10.99 file:Brinel_1.10.99_x64-setup.exe", nullptr},
+        {"  file:Brinel_1.10.99_x64-setup.exe \t version:1.10.99  timestamp:1 ", nullptr},
+        // the replay: an older release's own comment
+        {"timestamp:1781940600\tfile:Brinel_1.9.0_x64-setup.exe\tversion:1.9.0",
+         "names version 1.9.0, but the update offers 1.10.99"},
+        {"timestamp:1\tfile:Brinel_1.9.0_x64-setup.exe\tversion:1.10.99",
+         "names file Brinel_1.9.0_x64-setup.exe, but the update offers Brinel_1.10.99_x64-setup.exe"},
+        // exact comparison: no prefix, suffix, case or numeric equality
+        {"version:1.10.990 file:Brinel_1.10.99_x64-setup.exe", "names version 1.10.990"},
+        {"version:1.10.99.0 file:Brinel_1.10.99_x64-setup.exe", "names version 1.10.99.0"},
+        {"version:1.10.99 file:brinel_1.10.99_x64-setup.exe", "names file brinel_1.10.99_x64-setup.exe"},
+        {"version:1.10.99 file:Brinel_1.10.99_x64-setup.exe.old", "names file Brinel_1.10.99_x64-setup.exe.old"},
+        // missing, hidden in another token, or given twice
+        {"timestamp:1781940600\tfile:Brinel_1.10.99_x64-setup.exe\thashed", "does not name the version"},
+        {"version:1.10.99", "does not name the file"},
+        {"", "does not name the version"},
+        {"Brinel 1.10.99", "does not name the version"},
+        {"Version:1.10.99 file:Brinel_1.10.99_x64-setup.exe", "does not name the version"},
+        {"xversion:1.10.99 file:Brinel_1.10.99_x64-setup.exe", "does not name the version"},
+        {"version:1.10.99,file:Brinel_1.10.99_x64-setup.exe", "names version 1.10.99,file:"},
+        {"version:1.10.99 version:1.10.99 file:Brinel_1.10.99_x64-setup.exe", "more than one version"},
+        {"version:1.10.99 file:Brinel_1.10.99_x64-setup.exe file:Brinel_1.9.0_x64-setup.exe", "more than one file"},
+    };
+    const TestKey key = TestKey::make();
+    for (const auto& c : cases) {
+        const auto sig = minisign::parse_signature(sign(key, "package bytes", true, c.comment));
+        EXPECT_NO_THROW(minisign::verify_trusted_comment(sig, minisign::parse_public_key(key.file()))) << c.comment;
+        try {
+            minisign::check_release_comment(sig, version, file);
+            EXPECT_EQ(c.error, nullptr) << "accepted: " << c.comment;
+        } catch (const UpdateError& e) {
+            ASSERT_NE(c.error, nullptr) << c.comment << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.comment << ": " << e.what();
+        }
+    }
+    // an unnamed file can never match
+    const auto sig = minisign::parse_signature(sign(key, "x", true, "version:1.10.99 file:"));
+    EXPECT_THROW(minisign::check_release_comment(sig, version, ""), UpdateError);
 }
 
 TEST(UpdateMinisign, RefusesARelabelledAlgorithm) {

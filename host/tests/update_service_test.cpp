@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "bridge.hpp"
+#include "update/log.hpp"
 #include "update/service.hpp"
 #include "update_test_support.hpp"
 
@@ -175,28 +176,44 @@ protected:
     fs::path temp_root() const { return dir_.path() / "tmp"; }
     fs::path ready() const { return dir_.path() / "ready"; }
 
-    // A manifest offering `version` with the package at `path`, signed over the good bytes.
-    std::string manifest(const std::string& version, const std::string& path, bool prehashed = true) const {
+    // A manifest offering `version` with the package at `path`, signed over the
+    // good bytes; the signature names that version and file unless `signature` is given.
+    std::string manifest(const std::string& version, const std::string& path, bool prehashed = true,
+                         const std::string& signature = "") const {
+        const std::string file = path.substr(path.rfind('/') + 1);
         return json{{"version", version},
                     {"notes", "Faster planner."},
                     {"pub_date", "2026-07-20T07:30:00Z"},
                     {"platforms",
                      {{"linux-x86_64",
-                       {{"url", server_.url(path)}, {"signature", b64(sign(key_, package_, prehashed))}}}}}}
+                       {{"url", server_.url(path)},
+                        {"signature", signature.empty()
+                                          ? b64(sign(key_, package_, prehashed, release_comment(version, file)))
+                                          : signature}}}}}}
             .dump();
     }
 
-    std::unique_ptr<Bridge> make_bridge(const std::string& manifest_path, const std::string& public_key) {
-        auto bridge = std::make_unique<Bridge>("k", kOrigin);
+    // The settings of a test build: loopback http switched on.
+    update::Settings settings(const std::string& manifest_path, const std::string& public_key) const {
         update::Settings s;
         s.endpoint = server_.url(manifest_path);
         s.public_key = public_key;
         s.current_version = "1.10.50";
         s.platforms = {"linux-x86_64"};
         s.temp_root = temp_root();
+        s.allow_loopback_http = true;
+        return s;
+    }
+
+    std::unique_ptr<Bridge> make_bridge(const update::Settings& s) {
+        auto bridge = std::make_unique<Bridge>("k", kOrigin);
         update::register_operations(*bridge, main_.environment(), s,
                                     std::make_shared<update::ReadyFolderInstaller>(ready()));
         return bridge;
+    }
+
+    std::unique_ptr<Bridge> make_bridge(const std::string& manifest_path, const std::string& public_key) {
+        return make_bridge(settings(manifest_path, public_key));
     }
 
     Result call(Bridge& bridge, const std::string& op, const json& args = json::object()) {
@@ -289,7 +306,7 @@ TEST_F(UpdateServiceTest, TamperedPackageIsRefusedAndDeleted) {
 TEST_F(UpdateServiceTest, CheckAnswers) {
     const TestKey other = TestKey::make();
     json foreign = json::parse(manifest("1.10.99", "/pkg/x"));
-    foreign["platforms"]["linux-x86_64"]["signature"] = b64(sign(other, package_, true));
+    foreign["platforms"]["linux-x86_64"]["signature"] = b64(sign(other, package_, true, release_comment("1.10.99", "x")));
     json remote = json::parse(manifest("1.10.99", "/pkg/x"));
     remote["platforms"]["linux-x86_64"]["url"] = "http://updates.example.si/pkg/x";
 
@@ -377,4 +394,99 @@ TEST_F(UpdateServiceTest, UnconfiguredBuildFetchesNothing) {
         EXPECT_EQ(r.value, "updates are not configured in this build") << op;
     }
     EXPECT_EQ(server_.requests(), 0);
+}
+
+TEST_F(UpdateServiceTest, AShippedBuildRefusesPlainHttpToLoopback) {
+    // this suite runs on a build configured as shipped: the compiled-in
+    // settings fetch https only
+    const update::Settings compiled = update::default_settings();
+    EXPECT_FALSE(compiled.allow_loopback_http);
+    server_.route("/m.json", {200, manifest("1.10.99", "/pkg/Brinel_1.10.99_amd64.AppImage")});
+    update::Settings s = settings("/m.json", key_b64());
+    s.allow_loopback_http = compiled.allow_loopback_http;
+    auto bridge = make_bridge(s);
+    const Result r = call(*bridge, "update.check");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.value, "refused to fetch " + server_.url("/m.json") + ": only https addresses are allowed");
+    EXPECT_EQ(server_.requests(), 0);
+}
+
+// An older release, correctly signed with the real minisign program, offered
+// as a newer version: refused at the check and, should such an offer reach
+// the download, before anything is fetched.
+TEST_F(UpdateServiceTest, AnOlderSignedPackageCannotBeReplayedAsANewVersion) {
+    const MinisignKey real_key = minisign_key(dir_.path());
+    const std::string public_key = b64(real_key.pub_file());
+    const fs::path old_package = dir_.path() / "Brinel_1.9.0_x64-setup.exe";
+    write_file(old_package, package_);
+    const std::string old_signature =
+        b64(minisign_sign(real_key, old_package, "timestamp:1760000000\tfile:Brinel_1.9.0_x64-setup.exe\tversion:1.9.0"));
+    server_.route("/pkg/Brinel_1.9.0_x64-setup.exe", {200, package_});
+    server_.route("/pkg/Brinel_1.10.99_x64-setup.exe", {200, package_});
+
+    struct Case {
+        const char* label;
+        std::string path;       // where the manifest says the package is
+        std::string signature;  // base64 signature file in the manifest
+        const char* error;
+    };
+    const fs::path renamed = dir_.path() / "Brinel_1.10.99_x64-setup.exe";
+    write_file(renamed, package_);
+    const auto signed_as = [&](const std::string& comment) { return b64(minisign_sign(real_key, renamed, comment)); };
+    const Case cases[] = {
+        {"the old package under its own name", "/pkg/Brinel_1.9.0_x64-setup.exe", old_signature,
+         "the trusted comment names version 1.9.0, but the update offers 1.10.99"},
+        {"the old package renamed", "/pkg/Brinel_1.10.99_x64-setup.exe", old_signature,
+         "the trusted comment names version 1.9.0, but the update offers 1.10.99"},
+        {"right version, other file", "/pkg/Brinel_1.10.99_x64-setup.exe",
+         signed_as("timestamp:1\tfile:Brinel_1.10.99_x64-setup.msi\tversion:1.10.99"),
+         "the trusted comment names file Brinel_1.10.99_x64-setup.msi, but the update offers "
+         "Brinel_1.10.99_x64-setup.exe"},
+        {"minisign's default comment", "/pkg/Brinel_1.10.99_x64-setup.exe",
+         signed_as("timestamp:1\tfile:Brinel_1.10.99_x64-setup.exe\thashed"),
+         "the trusted comment does not name the version"},
+        {"no file named", "/pkg/Brinel_1.10.99_x64-setup.exe", signed_as("version:1.10.99"),
+         "the trusted comment does not name the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server_.route("/m.json", {200, manifest("1.10.99", c.path, true, c.signature)});
+        auto bridge = make_bridge("/m.json", public_key);
+        const int before = server_.requests();
+        const Result check = call(*bridge, "update.check");
+        EXPECT_FALSE(check.ok);
+        EXPECT_EQ(check.value, std::string("update signature: ") + c.error);
+        EXPECT_EQ(server_.requests(), before + 1);  // the manifest only
+
+        // the download refuses the same offer on its own, before fetching it
+        update::Release release;
+        release.version = "1.10.99";
+        release.platform = "linux-x86_64";
+        release.url = server_.url(c.path);
+        release.signature = c.signature;
+        const update::Updater updater(settings("/m.json", public_key),
+                                      std::make_shared<update::ReadyFolderInstaller>(ready()));
+        bool started = false;
+        update::DownloadProgress progress;
+        progress.started = [&](std::optional<std::uint64_t>) { started = true; };
+        try {
+            updater.download_and_install(release, std::chrono::milliseconds(5000), progress);
+            ADD_FAILURE() << "installed";
+        } catch (const update::UpdateError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("update signature: ") + c.error);
+        }
+        EXPECT_FALSE(started);
+        EXPECT_EQ(server_.requests(), before + 1);
+        EXPECT_TRUE(!fs::exists(ready()) || fs::is_empty(ready()));
+        EXPECT_TRUE(temp_root_empty());
+    }
+
+    // the same program's signature naming the offered version and file is accepted
+    const std::string good = signed_as("timestamp:1\tfile:Brinel_1.10.99_x64-setup.exe\tversion:1.10.99");
+    server_.route("/m.json", {200, manifest("1.10.99", "/pkg/Brinel_1.10.99_x64-setup.exe", true, good)});
+    auto bridge = make_bridge("/m.json", public_key);
+    ASSERT_TRUE(call(*bridge, "update.check").ok);
+    const Result dl = call(*bridge, "update.downloadAndInstall");
+    ASSERT_TRUE(dl.ok) << dl.value;
+    EXPECT_EQ(read_file(ready() / "Brinel_1.10.99_x64-setup.exe"), package_);
 }

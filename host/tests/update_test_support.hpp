@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -51,9 +53,15 @@ inline std::string ed25519(const TestKey& key, std::string_view msg) {
     return bytes_of(sig);
 }
 
+// The trusted comment a release signature carries: minisign's default form
+// with the version added.
+inline std::string release_comment(const std::string& version, const std::string& file) {
+    return "timestamp:1781940600\tfile:" + file + "\tversion:" + version;
+}
+
 // A minisign signature file over `data`; `id` defaults to the key's own.
 inline std::string sign(const TestKey& key, std::string_view data, bool prehashed,
-                        const std::string& trusted = "timestamp:1 file:pkg",
+                        const std::string& trusted = release_comment("1.10.99", "pkg"),
                         const std::array<std::uint8_t, 8>* id = nullptr) {
     std::string signed_bytes(data);
     if (prehashed) {
@@ -97,6 +105,43 @@ inline std::string read_file(const std::filesystem::path& p) {
 inline void write_file(const std::filesystem::path& p, std::string_view data) {
     std::ofstream out(p, std::ios::binary);
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// The real minisign program (Debian's package); a missing program fails the test.
+inline int run_quietly(const std::string& command) {
+    return std::system((command + " </dev/null >/dev/null 2>&1").c_str());
+}
+
+inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+inline void require_minisign() {
+    if (run_quietly("command -v minisign") != 0)
+        throw std::runtime_error("the minisign program is missing (Debian package minisign)");
+}
+
+// A key pair made by minisign without a password, in `dir`.
+struct MinisignKey {
+    std::filesystem::path pub, sec;
+    std::string pub_file() const { return read_file(pub); }
+};
+
+inline MinisignKey minisign_key(const std::filesystem::path& dir) {
+    require_minisign();
+    MinisignKey k{dir / "test.pub", dir / "test.key"};
+    if (run_quietly("minisign -G -W -p " + quoted(k.pub) + " -s " + quoted(k.sec)) != 0)
+        throw std::runtime_error("minisign -G failed");
+    return k;
+}
+
+// Signs `file` with minisign (prehashed unless `legacy`); returns the signature
+// file's text. `trusted` is the trusted comment (no single quotes).
+inline std::string minisign_sign(const MinisignKey& key, const std::filesystem::path& file, const std::string& trusted,
+                                 bool legacy = false) {
+    const std::filesystem::path sig = file.string() + ".minisig";
+    if (run_quietly("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(key.sec) + " -m " +
+                    quoted(file) + " -x " + quoted(sig) + " -t '" + trusted + "'") != 0)
+        throw std::runtime_error("minisign -S failed");
+    return read_file(sig);
 }
 
 }  // namespace update_test

@@ -1,12 +1,20 @@
 // Build-time asset packer.
 //
-//   brinel-packer <manifest> <out-dir>
+//   brinel-packer <manifest> <out-dir> <version> <cache-revision>
 //
 // The manifest has one "<url-path>\t<file>" line per asset. Every file is
 // brotli-compressed into <out-dir>/blobs/, every script gets its SHA-256 for
 // the content-security policy, and <out-dir>/assets_table.cpp receives the
 // table with a perfect-hash index (seed + per-bucket displacement). Any
 // duplicate path or unreadable file stops the build with a message naming it.
+//
+// Release data, generated here so that nothing is kept by hand:
+// - "@BRINEL_VERSION@" in HTML pages and the web application manifest is
+//   replaced by <version> (scripts are packed exactly as they are);
+// - "/precache-manifest.js" (also written to <out-dir>) sets
+//   self.BRINEL_RELEASE = {version, cacheName, coreAssets} for the service
+//   worker: cacheName is "brinel-v<version>-r<cache-revision>", coreAssets
+//   what the start page loads (see precache_list()).
 
 #include <brotli/encode.h>
 #include <sodium.h>
@@ -19,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -104,6 +113,150 @@ std::string cpp_string(const std::string& s) {
     return out + "\"";
 }
 
+bool ends_with(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string js_string(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+// "/a/b/../c.js" -> "/a/c.js"; fails on a path that climbs above the root.
+std::string normalise(const std::string& path) {
+    std::vector<std::string> parts;
+    std::istringstream in(path);
+    std::string part;
+    while (std::getline(in, part, '/')) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) fail("reference above the root: " + path);
+            parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+    }
+    std::string out;
+    for (auto& p : parts) out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+
+// `ref` as written in the asset at `from` (a URL path), as a URL path.
+std::string resolve(const std::string& from, const std::string& ref) {
+    if (!ref.empty() && ref[0] == '/') return normalise(ref);
+    return normalise(from.substr(0, from.rfind('/') + 1) + ref);
+}
+
+// The value of attribute `name` in one tag, or "".
+std::string attribute(const std::string& tag, const std::string& name) {
+    const std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"", std::regex::icase);
+    std::smatch m;
+    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+}
+
+// Specifiers of a module's static imports and re-exports: statements that
+// begin a line or follow a ";". Dynamic import() is not followed: such
+// modules load on demand (the desktop updater, which the web never loads).
+std::vector<std::string> static_imports(const std::string& source) {
+    static const std::regex statement(
+        "\\b(?:import|export)\\b(?:[^;'\"]*?\\bfrom\\s*|\\s*)['\"]([^'\"]+)['\"]");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), statement); it != std::sregex_iterator(); ++it) {
+        auto at = static_cast<std::size_t>(it->position(0));
+        while (at > 0 && (source[at - 1] == ' ' || source[at - 1] == '\t')) --at;
+        if (at == 0 || source[at - 1] == '\n' || source[at - 1] == ';') found.push_back((*it)[1].str());
+    }
+    return found;
+}
+
+// What the service worker caches at installation, in this order: the start
+// page ("./" and "./index.html"), the web application manifest and the root
+// icons ("/icon-*.png"); the style sheets index.html links, in page order,
+// then every other style sheet under /css/ that no other page links (the
+// print style sheet); every module reachable from the page's scripts through
+// static imports, sorted; the gallery images ("/assets/img-<10 hex>.png").
+// A reference to something not in the table stops the build.
+std::vector<std::string> precache_list(const std::map<std::string, const std::string*>& table) {
+    std::vector<std::string> list;
+    std::set<std::string> listed;
+    const auto add = [&](const std::string& path) {
+        if (listed.insert(path).second) list.push_back("." + path);
+    };
+    const auto index = table.find("/index.html");
+    if (index == table.end()) fail("the table has no /index.html");
+    list.push_back("./");
+    add("/index.html");
+    if (table.count("/manifest.webmanifest")) add("/manifest.webmanifest");
+    static const std::regex icon("^/icon-[^/]*\\.png$"), image("^/assets/img-[0-9a-f]{10}\\.png$");
+    for (const auto& [path, raw] : table)
+        if (std::regex_match(path, icon)) add(path);
+
+    static const std::regex link_tag("<link\\b[^>]*>", std::regex::icase), script_tag("<script\\b[^>]*>", std::regex::icase);
+    const auto require = [&](const std::string& from, const std::string& ref) {
+        const std::string path = resolve(from, ref);
+        if (!table.count(path)) fail(from + " refers to " + ref + ", which is not in the table");
+        return path;
+    };
+    std::set<std::string> linked_elsewhere;
+    for (const auto& [page, raw] : table) {
+        if (!ends_with(page, ".html")) continue;
+        for (auto it = std::sregex_iterator(raw->begin(), raw->end(), link_tag); it != std::sregex_iterator(); ++it) {
+            const std::string tag = it->str();
+            if (attribute(tag, "rel") != "stylesheet") continue;
+            const std::string sheet = require(page, attribute(tag, "href"));
+            if (page == "/index.html") add(sheet);
+            else linked_elsewhere.insert(sheet);
+        }
+    }
+    for (const auto& [path, raw] : table)
+        if (path.rfind("/css/", 0) == 0 && ends_with(path, ".css") && !linked_elsewhere.count(path)) add(path);
+
+    std::set<std::string> modules;
+    std::vector<std::string> todo;
+    const std::string& page = *index->second;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), script_tag); it != std::sregex_iterator(); ++it) {
+        const std::string src = attribute(it->str(), "src");
+        if (!src.empty()) todo.push_back(require("/index.html", src));
+    }
+    while (!todo.empty()) {
+        const std::string module = todo.back();
+        todo.pop_back();
+        if (!modules.insert(module).second) continue;
+        for (const auto& spec : static_imports(*table.at(module))) {
+            if (spec.rfind("./", 0) != 0 && spec.rfind("../", 0) != 0 && spec[0] != '/')
+                fail(module + " imports the bare specifier " + spec);
+            todo.push_back(require(module, spec));
+        }
+    }
+    for (const auto& m : modules) add(m);
+    for (const auto& [path, raw] : table)
+        if (std::regex_match(path, image)) add(path);
+    return list;
+}
+
+std::string release_module(const std::string& version, const std::string& cache_name,
+                           const std::vector<std::string>& assets) {
+    std::ostringstream js;
+    js << "// Generated by brinel-packer at build time. Do not edit.\n"
+       << "self.BRINEL_RELEASE = Object.freeze({\n"
+       << "  version: " << js_string(version) << ",\n"
+       << "  cacheName: " << js_string(cache_name) << ",\n"
+       << "  coreAssets: Object.freeze([\n";
+    for (const auto& a : assets) js << "    " << js_string(a) << ",\n";
+    js << "  ]),\n});\n";
+    return js.str();
+}
+
 struct PerfectHash {
     std::uint32_t seed = 0;
     std::vector<std::uint32_t> displacement;
@@ -162,13 +315,18 @@ PerfectHash build_perfect_hash(const std::vector<std::string>& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: brinel-packer <manifest> <out-dir>\n";
+    if (argc != 5) {
+        std::cerr << "usage: brinel-packer <manifest> <out-dir> <version> <cache-revision>\n";
         return 2;
     }
     if (sodium_init() < 0) fail("libsodium failed to initialise");
     const fs::path manifest = argv[1];
     const fs::path out_dir = argv[2];
+    const std::string version = argv[3];
+    const std::string cache_name = "brinel-v" + version + "-r" + argv[4];
+    if (!std::regex_match(version, std::regex("[0-9]+(\\.[0-9]+)*"))) fail("not a version: " + version);
+    if (!std::regex_match(std::string(argv[4]), std::regex("[0-9]+"))) fail("not a cache revision: " + std::string(argv[4]));
+    const std::string release_path = "/precache-manifest.js";
 
     std::vector<Entry> entries;
     std::map<std::string, fs::path> seen;
@@ -183,6 +341,7 @@ int main(int argc, char** argv) {
             e.path = line.substr(0, tab);
             e.file = line.substr(tab + 1);
             if (e.path.empty() || e.path[0] != '/') fail("asset path must start with '/': " + e.path);
+            if (e.path == release_path) fail(e.path + " is generated; remove " + e.file.string());
             if (auto it = seen.find(e.path); it != seen.end())
                 fail("duplicate asset path " + e.path + " (from " + it->second.string() + " and " +
                      e.file.string() + ")");
@@ -198,6 +357,21 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (!fs::is_regular_file(e.file, ec)) fail("not a readable file: " + e.file.string());
         e.raw = read_file(e.file);
+        if (ends_with(e.path, ".html") || ends_with(e.path, ".webmanifest"))
+            e.raw = replace_all(e.raw, "@BRINEL_VERSION@", version);
+    }
+    {
+        std::map<std::string, const std::string*> table;
+        for (const auto& e : entries) table.emplace(e.path, &e.raw);
+        Entry release;
+        release.path = release_path;
+        release.file = out_dir / "precache-manifest.js";
+        release.raw = release_module(version, cache_name, precache_list(table));
+        write_if_changed(release.file, release.raw);
+        entries.push_back(std::move(release));
+        std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.path < b.path; });
+    }
+    for (auto& e : entries) {
         e.packed = brotli(e.raw);
         e.digest_b64 = sha256_b64(e.raw);
     }

@@ -43,15 +43,21 @@ function buildUpdateProgram() {
     const r = spawnSync('nice', ['-n', '10', 'cmake', ...args], { cwd: BUILD, encoding: 'utf8' });
     if (r.status !== 0) throw new Error(`cmake ${args.join(' ')} failed:\n${r.stdout}\n${r.stderr}`);
   };
-  run(['-S', ROOT, '-B', BUILD, '-DBRINEL_BUILD_TESTS=OFF', `-DBRINEL_UPDATE_ENDPOINT=${ENDPOINT}`, `-DBRINEL_UPDATE_PUBKEY=${key}`]);
+  run(['-S', ROOT, '-B', BUILD, '-DBRINEL_BUILD_TESTS=OFF', '-DBRINEL_UPDATE_ALLOW_LOOPBACK_HTTP=ON',
+    `-DBRINEL_UPDATE_ENDPOINT=${ENDPOINT}`, `-DBRINEL_UPDATE_PUBKEY=${key}`]);
   run(['--build', BUILD, '-j2', '--target', 'brinel']);
   return { sec };
 }
 
-function sign(sec, bytes) {
-  const file = path.join(BUILD, 'package.bin');
+// Signs as a release is signed: under the package's published name, with a
+// trusted comment naming the version and that file.
+function sign(sec, bytes, { version, name }) {
+  const dir = path.join(BUILD, 'packages');
+  mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, name);
   writeFileSync(file, bytes);
-  execFileSync('minisign', ['-S', '-s', sec, '-m', file, '-x', `${file}.minisig`], { stdio: 'ignore' });
+  const comment = `timestamp:${Math.floor(Date.now() / 1000)}\tfile:${name}\tversion:${version}`;
+  execFileSync('minisign', ['-S', '-s', sec, '-m', file, '-x', `${file}.minisig`, '-t', comment], { stdio: 'ignore' });
   return readFileSync(`${file}.minisig`).toString('base64');
 }
 
@@ -104,7 +110,7 @@ function offer(version, { bytes, signedBytes = bytes, name }) {
     version,
     notes: `Brinel ${version}: <b>faster</b> plans`,
     pub_date: '2026-07-20T07:30:00Z',
-    platforms: { 'linux-x86_64': { url: `${ORIGIN}${urlPath}`, signature: sign(keys.sec, signedBytes) } },
+    platforms: { 'linux-x86_64': { url: `${ORIGIN}${urlPath}`, signature: sign(keys.sec, signedBytes, { version, name }) } },
   };
 }
 

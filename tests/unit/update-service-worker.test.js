@@ -1,5 +1,7 @@
 // The service worker, run in a sandbox with a fake cache store and network,
-// and its precache list against what the start page really loads.
+// with the release module the build generates (build/gen/precache-manifest.js;
+// BRINEL_BUILD_DIR names another build folder), and that module's precache
+// list against what the start page really loads.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, existsSync, readdirSync } from 'node:fs';
@@ -73,6 +75,9 @@ function galleryImages() {
 // ---------------------------------------------------------------------------
 
 const SOURCE = readFileSync(path.join(APP, 'service-worker.js'), 'utf8');
+const RELEASE_FILE = path.join(process.env.BRINEL_BUILD_DIR || path.join(ROOT, 'build'), 'gen/precache-manifest.js');
+if (!existsSync(RELEASE_FILE)) throw new Error(`${RELEASE_FILE} is missing: build first (scripts/test.sh does)`);
+const RELEASE_SOURCE = readFileSync(RELEASE_FILE, 'utf8');
 const ORIGIN = 'http://127.0.0.1:8765';
 const DESKTOP_ONLY = 'js/update/desktop-updater.js';
 
@@ -108,6 +113,10 @@ function loadWorker({ network = () => response('net'), cached = {} } = {}) {
   };
   const sandbox = {
     self,
+    importScripts: (...urls) => {
+      assert.deepEqual(urls, ['./precache-manifest.js']);
+      vm.runInContext(RELEASE_SOURCE, sandbox, { filename: 'precache-manifest.js' });
+    },
     URL,
     Promise,
     caches: {
@@ -147,7 +156,7 @@ function loadWorker({ network = () => response('net'), cached = {} } = {}) {
   return { ...constants, handlers, stores, log, dispatch, get };
 }
 
-test('the precache list holds exactly what the start page loads', () => {
+test('the generated precache list holds exactly what the start page loads', () => {
   const { CORE_ASSETS } = loadWorker();
   const listed = CORE_ASSETS.map((u) => u.replace(/^\.\//, ''));
   assert.equal(new Set(listed).size, listed.length, 'no entry twice');
@@ -160,7 +169,7 @@ test('the precache list holds exactly what the start page loads', () => {
   const missing = [...expected].filter((u) => !listed.includes(u));
   const extra = listed.filter((u) => !expected.has(u));
   assert.deepEqual({ missing, extra }, { missing: [], extra: [] },
-    'app/service-worker.js CORE_ASSETS must list every style sheet and module the page loads, and nothing else');
+    'the generated precache list must hold every style sheet and module the page loads, and nothing else');
   for (const u of listed.filter(Boolean)) assert.ok(existsSync(fileOf(u)), `${u} exists`);
   // the web delivery never loads the desktop updater or what only it uses
   assert.ok(!listed.some((u) => /desktop-(updater|controller)\.js$/.test(u)));

@@ -8,9 +8,10 @@
 import { isPlainObject } from './helpers.js';
 import { isSupportedLang } from './lang.js';
 import { parseNumber } from './numbers.js';
+import { VERSION } from './version.js';
 
 export const LS_KEY = 'vrtniPlaner_v1';
-export const APP_VERSION = '1.10.50';
+export const APP_VERSION = VERSION;
 export const TEMPLATE_LIBRARY_KEY = 'brinel_my_templates_v1647';
 export const PLANNER_FIX_VERSION = '1.6.3.2';
 

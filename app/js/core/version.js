@@ -2,6 +2,9 @@
 // badge next to the heading, the document's data attribute and the hero line
 // of the in-app guide (any element marked data-brinel-version-hero).
 
+// The one place the version is written: the build reads this line for the
+// host, the packed pages (the version placeholder of index.html and the web app
+// manifest) and the service worker's cache name.
 export const VERSION = '1.10.50';
 export const VERSION_TITLE = `Brinel Pro v${VERSION}`;
 export const VERSION_HERO = `BRINEL · v${VERSION}`;

@@ -122,14 +122,15 @@ struct Transfer {
     }
 };
 
-void perform(const std::string& url, std::chrono::milliseconds timeout, Transfer& t, bool want_json) {
-    if (!url_allowed(url))
+void perform(const std::string& url, bool allow_loopback_http, std::chrono::milliseconds timeout, Transfer& t,
+             bool want_json) {
+    if (!url_allowed(url, allow_loopback_http))
         throw UpdateError("refused to fetch " + redact_url(url) + ": only https addresses are allowed");
     global_init();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) throw UpdateError("libcurl failed to start a transfer");
     t.curl = curl.get();
-    const bool loopback = is_loopback_http(url);
+    const bool loopback = allow_loopback_http && is_loopback_http(url);
     const long ms = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, timeout.count()));
     char error[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
@@ -185,15 +186,27 @@ void perform(const std::string& url, std::chrono::milliseconds timeout, Transfer
 
 }  // namespace
 
-bool url_allowed(std::string_view url) {
+bool url_allowed(std::string_view url, bool allow_loopback_http) {
     const auto parts = split_url(url);
     if (!parts) return false;
     if (parts->scheme == "https") return !parts->host.empty();
-    return is_loopback_http(url);
+    return allow_loopback_http && is_loopback_http(url);
 }
 
-std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout, std::uint64_t limit,
-                       const std::function<bool()>& cancelled) {
+std::string url_file_name(std::string_view url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+    if (!handle) return {};
+    const std::string text(url);
+    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return {};
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), CURLUPART_PATH, &value, CURLU_URLDECODE) != CURLUE_OK) return {};
+    const std::string path(value);
+    curl_free(value);
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string fetch_text(const std::string& url, bool allow_loopback_http, std::chrono::milliseconds timeout,
+                       std::uint64_t limit, const std::function<bool()>& cancelled) {
     std::string body;
     Transfer t;
     t.limit = limit;
@@ -202,11 +215,11 @@ std::string fetch_text(const std::string& url, std::chrono::milliseconds timeout
         body.append(data, n);
         return true;
     };
-    perform(url, timeout, t, true);
+    perform(url, allow_loopback_http, timeout, t, true);
     return body;
 }
 
-void download_to_file(const std::string& url, const std::filesystem::path& file,
+void download_to_file(const std::string& url, bool allow_loopback_http, const std::filesystem::path& file,
                       std::chrono::milliseconds timeout, std::uint64_t limit,
                       const DownloadObserver& observer) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -234,7 +247,7 @@ void download_to_file(const std::string& url, const std::filesystem::path& file,
         if (observer.chunk) observer.chunk(n);
         return true;
     };
-    perform(url, timeout, t, false);
+    perform(url, allow_loopback_http, timeout, t, false);
     if (std::fflush(out.get()) != 0 || ::fsync(fd) != 0) throw UpdateError("cannot write the update package to disk");
     if (!started && observer.started) observer.started(t.received);
 }

@@ -147,6 +147,41 @@ void check_key_id(const Signature& signature, const PublicKey& key) {
                           ", but this build trusts key " + key_id_hex(key.key_id));
 }
 
+void verify_trusted_comment(const Signature& sig, const PublicKey& key) {
+    ensure_sodium();
+    check_key_id(sig, key);
+    verify_global(sig, key);
+}
+
+void check_release_comment(const Signature& sig, std::string_view version, std::string_view file_name) {
+    if (version.empty() || file_name.empty())
+        throw UpdateError("update signature: the update names no version or no package file");
+    std::vector<std::string_view> versions, files;
+    std::string_view rest = sig.trusted_comment;
+    while (!rest.empty()) {
+        const auto start = rest.find_first_not_of(" \t");
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const auto end = rest.find_first_of(" \t");
+        const std::string_view token = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+        if (starts_with(token, "version:")) versions.push_back(token.substr(8));
+        if (starts_with(token, "file:")) files.push_back(token.substr(5));
+    }
+    const auto check = [](const std::vector<std::string_view>& found, const char* what, std::string_view offered) {
+        const std::string name(what);
+        if (found.empty())
+            throw UpdateError("update signature: the trusted comment does not name the " + name);
+        if (found.size() > 1)
+            throw UpdateError("update signature: the trusted comment names more than one " + name);
+        if (found.front() != offered)
+            throw UpdateError("update signature: the trusted comment names " + name + " " + std::string(found.front()) +
+                              ", but the update offers " + std::string(offered));
+    };
+    check(versions, "version", version);
+    check(files, "file", file_name);
+}
+
 void verify(const Signature& sig, const PublicKey& key, std::string_view data) {
     ensure_sodium();
     check_key_id(sig, key);

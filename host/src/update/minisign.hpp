@@ -44,6 +44,20 @@ std::string key_id_hex(const KeyId& id);
 // Throws UpdateError unless the signature names the key's id.
 void check_key_id(const Signature& signature, const PublicKey& key);
 
+// Throws UpdateError unless the key id matches and the global signature over
+// the trusted comment verifies (the data is not needed for that).
+void verify_trusted_comment(const Signature& signature, const PublicKey& key);
+
+// A release package's signature must say what it signs. Its trusted comment is
+// a list of tokens separated by spaces or tabs; it must hold exactly one
+// "version:<version>" token equal to the offered version and exactly one
+// "file:<name>" token equal to the name the package is published under (both
+// compared exactly, case included). Other tokens ("timestamp:...", "hashed")
+// are allowed and ignored. This stops an older, correctly signed package from
+// being offered as a newer version. Throws UpdateError otherwise. Only
+// meaningful after verify_trusted_comment().
+void check_release_comment(const Signature& signature, std::string_view version, std::string_view file_name);
+
 // Throws UpdateError unless the key id matches and both the signature over the
 // data and the global signature over the trusted comment verify.
 void verify(const Signature& signature, const PublicKey& key, std::string_view data);

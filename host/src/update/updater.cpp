@@ -37,6 +37,19 @@ private:
 
 constexpr std::uint64_t kProgressStep = 64 * 1024;  // bytes per Progress event at most
 
+// The signature's key, its trusted comment and what that comment names must
+// all fit the offered release; the package bytes are checked after download.
+void check_signed_release(const Release& release, const minisign::Signature& signature,
+                          const minisign::PublicKey& key) {
+    try {
+        minisign::verify_trusted_comment(signature, key);
+        minisign::check_release_comment(signature, release.version, url_file_name(release.url));
+    } catch (const UpdateError& e) {
+        log_line("refused the package of version " + release.version + ": " + e.what());
+        throw;
+    }
+}
+
 }  // namespace
 
 Settings default_settings() {
@@ -44,6 +57,7 @@ Settings default_settings() {
     s.endpoint = config::kUpdateEndpoint;
     s.public_key = config::kUpdatePublicKey;
     s.current_version = config::kVersion;
+    s.allow_loopback_http = config::kUpdateAllowLoopbackHttp;
     return s;
 }
 
@@ -57,13 +71,16 @@ bool Updater::configured() const {
 std::optional<Release> Updater::check(std::chrono::milliseconds timeout,
                                       const std::function<bool()>& cancelled) const {
     const auto key = minisign::parse_public_key(settings_.public_key);
-    const std::string text = fetch_text(settings_.endpoint, timeout, settings_.manifest_limit, cancelled);
+    const std::string text = fetch_text(settings_.endpoint, settings_.allow_loopback_http, timeout,
+                                        settings_.manifest_limit, cancelled);
     auto release = parse_manifest(text, settings_.current_version, settings_.platforms);
-    if (release && !url_allowed(release->url))
+    if (!release) return release;
+    if (!url_allowed(release->url, settings_.allow_loopback_http))
         throw UpdateError("the update manifest offers a package at " + redact_url(release->url) +
                           ", which is not an https address");
-    // Offer nothing that could never be installed.
-    if (release) minisign::check_key_id(minisign::parse_signature(release->signature), key);
+    // Offer nothing that could never be installed: another key, or a signature
+    // made for another version or file.
+    check_signed_release(*release, minisign::parse_signature(release->signature), key);
     return release;
 }
 
@@ -72,7 +89,7 @@ InstallOutcome Updater::download_and_install(const Release& release, std::chrono
     // Refuse early what can never verify: a malformed signature or another key.
     const auto key = minisign::parse_public_key(settings_.public_key);
     const auto signature = minisign::parse_signature(release.signature);
-    minisign::check_key_id(signature, key);
+    check_signed_release(release, signature, key);
 
     const fs::path root = settings_.temp_root.empty() ? fs::temp_directory_path() : settings_.temp_root;
     const PrivateTempDir dir(root);
@@ -91,7 +108,7 @@ InstallOutcome Updater::download_and_install(const Release& release, std::chrono
         }
     };
     observer.cancelled = progress.cancelled;
-    download_to_file(release.url, package, timeout, settings_.package_limit, observer);
+    download_to_file(release.url, settings_.allow_loopback_http, package, timeout, settings_.package_limit, observer);
     if (pending > 0 && progress.progress) progress.progress(pending);
     if (progress.finished) progress.finished();
 

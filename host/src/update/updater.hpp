@@ -23,6 +23,9 @@ struct Settings {
     std::filesystem::path temp_root;  // parent of the private download folder; empty: the system's
     std::uint64_t manifest_limit = std::uint64_t{1} << 20;   // 1 MiB
     std::uint64_t package_limit = std::uint64_t{512} << 20;  // 512 MiB
+    // Plain http to a loopback host for the manifest and the package (test
+    // builds only; the compiled-in settings take BRINEL_UPDATE_ALLOW_LOOPBACK_HTTP).
+    bool allow_loopback_http = false;
 };
 
 // The settings compiled into this build.
@@ -44,13 +47,16 @@ public:
 
     // Reads the manifest; a release newer than the running version, or nothing.
     // A release whose package address is not allowed, or whose signature is
-    // malformed or names another key, is an error rather than an offer.
+    // malformed, names another key, or whose verified trusted comment does not
+    // name the offered version and file (minisign::check_release_comment), is
+    // an error rather than an offer.
     std::optional<Release> check(std::chrono::milliseconds timeout,
                                  const std::function<bool()>& cancelled = {}) const;
 
     // Downloads the package into a private temporary directory (0700), checks
     // its minisign signature against the configured key and hands it to the
-    // installer. A package that does not verify is refused; the temporary
+    // installer. A package that does not verify, or whose signature names
+    // another version or file, is refused; the temporary
     // directory and everything in it are removed in every case.
     InstallOutcome download_and_install(const Release& release, std::chrono::milliseconds timeout,
                                         const DownloadProgress& progress) const;
