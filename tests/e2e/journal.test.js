@@ -100,9 +100,9 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
   }
   assert.equal(await page.inputValue('#remText'), '', 'the form is cleared after adding');
   const expected = [
-    ['2025-05-13', 'Dognojiti paradižnik', '⏰ zamujeno', false],
-    ['2025-05-14', 'Zaliti sadike', '⏰ danes', false],
-    ['2025-05-20', 'Okopati krompir', '', false],
+    ['13. 5. 2025', 'Dognojiti paradižnik', '⏰ zamujeno', false],
+    ['14. 5. 2025', 'Zaliti sadike', '⏰ danes', false],
+    ['20. 5. 2025', 'Okopati krompir', '', false],
   ];
   assert.deepEqual(await reminderRows(page), expected);
   assert.deepEqual((await storedDoc(page)).reminders, [
@@ -112,7 +112,7 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
   ]);
 
   await page.check('#diaryOut .jr-rem-item[data-index="1"] input[type=checkbox]');
-  expected[0] = ['2025-05-13', 'Dognojiti paradižnik', '', true];
+  expected[0] = ['13. 5. 2025', 'Dognojiti paradižnik', '', true];
   assert.deepEqual(await reminderRows(page), expected, 'a done reminder has no mark');
   assert.equal((await storedDoc(page)).reminders[1].done, true);
 
@@ -122,6 +122,13 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
 
   await reload(page);
   assert.deepEqual(await reminderRows(page), expected);
+
+  // the date follows the interface language; the stored value stays ISO
+  for (const [lang, shown] of [['en', '13/05/2025'], ['mat', '13. 05. 2025.'], ['sq', '13.5.2025'], ['si', '13. 5. 2025']]) {
+    await page.click(`#langSwitch [data-l="${lang}"]`);
+    assert.equal((await reminderRows(page))[0][0], shown, lang);
+  }
+  assert.deepEqual((await storedDoc(page)).reminders.map((r) => r.date).sort(), ['2025-05-13', '2025-05-14']);
   await ctx.assertClean(page);
 });
 
@@ -158,9 +165,9 @@ test('entries: stored with every field, newest first, deleted only after confirm
     { date: '2025-05-14', cat: 'water', text: 'Zalito', crop: '', qty: 0, unit: 'kg', photo: '', wx: '', temp: null },
   ]);
   const rows = [
-    '2025-05-14 💧 Zalivanje Zalito ✕',
-    '2025-05-10 🌱 Setev Solata — 12 kos ✕',
-    '2025-05-10 🌾 Pobiranje ☀️ 21°C Paradižnik — 2.5 kg Prvi paradižniki ✕',
+    '14. 5. 2025 💧 Zalivanje Zalito ✕',
+    '10. 5. 2025 🌱 Setev Solata — 12 kos ✕',
+    '10. 5. 2025 🌾 Pobiranje ☀️ 21°C Paradižnik — 2.5 kg Prvi paradižniki ✕',
   ];
   assert.deepEqual(await entryRows(page), rows);
   assert.equal((await page.innerText('#diaryOut .jr-yield')).replace(/\s+/g, ' ').trim(), '🧺 Pridelek po vrstah: Paradižnik 2.5 kg · Solata 12 kos');
@@ -273,7 +280,7 @@ test('a full store: the entry with its photo is refused visibly, the form keeps 
   assert.deepEqual(await toastTexts(page), ['toast err|Ni shranjeno — shramba polna (preveč fotografij). Vneseni podatki so ostali v obrazcu.']);
   assert.equal(await page.textContent('#savedTag'), '⚠️ shramba polna (preveč fotografij)');
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), LS_KEY), before, 'the stored document is unchanged');
-  assert.deepEqual(await entryRows(page), ['2025-05-01 🌱 Setev Paradižnik Sejal ✕'], 'the refused entry is not listed as if saved');
+  assert.deepEqual(await entryRows(page), ['1. 5. 2025 🌱 Setev Paradižnik Sejal ✕'], 'the refused entry is not listed as if saved');
   assert.deepEqual(
     [await page.inputValue('#diText'), await page.inputValue('#diCat'), await page.inputValue('#diQty'), await page.getAttribute('#diPhotoPre img', 'src')],
     ['Presajeno', 'plant', '3', photo],
@@ -331,7 +338,7 @@ test('the tree invitation writes an entry in the current language and opens the 
     document.querySelector('#diaryOut .jr-entry').scrollIntoView();
     requestAnimationFrame(() => requestAnimationFrame(done));
   }));
-  assert.deepEqual(await entryRows(page), ['2025-05-14 🌿 Planting I planted a tree 🌳 ✕']);
+  assert.deepEqual(await entryRows(page), ['14/05/2025 🌿 Planting I planted a tree 🌳 ✕']);
   assert.deepEqual(await toastTexts(page), ['toast ok|Thank you! 🌳 I added an entry to your diary — add a photo to it if you like.']);
   await ctx.assertClean(page);
 });

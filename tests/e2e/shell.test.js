@@ -97,14 +97,14 @@ test('the ten tabs switch one panel at a time and change no label', async () => 
   await ctx.assertClean(page);
 });
 
-test('generating a plan without crops or without an area says why, in Slovenian', async () => {
+test('generating a plan without crops or without an area says why, in the interface language', async () => {
   const page = await open();
   await page.click('#plannerActionButton');
   assert.deepEqual(await toastTexts(page), ['Izberi vsaj eno rastlino.']);
   const page2 = await open({ [LS_KEY]: { crops: { solata: 0 }, groundW: '0', groundL: '0', groundMode: 'none' }, brinel_ui_language: 'en' });
   await page2.click('#plannerActionButton');
   assert.deepEqual(await toastTexts(page2), [
-    'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).',
+    'Enter at least one area (ground, a bed, a pot, or a zone in the Garden plan with “combine” switched on).',
   ]);
   await ctx.assertClean(page);
   await ctx.assertClean(page2);
@@ -174,7 +174,7 @@ test('clear asks first: cancelled keeps everything, confirmed removes plan and a
   let question = null;
   page.once('dialog', (d) => { question = d.message(); d.dismiss(); });
   await page.click('#clearSavedBtn');
-  assert.equal(question, 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?');
+  assert.equal(question, 'Delete the saved plan from this browser and reset to the defaults?');
   assert.deepEqual(await snapshot(), before);
 
   page.once('dialog', (d) => d.accept());

@@ -100,3 +100,18 @@ test('the stored preference: only supported codes, store failures give the fallb
     ['sl', 'sl-SI'], ['en', 'en-GB'], ['hr', 'hr-HR'], ['sq', 'sq-AL'],
   ]);
 });
+
+test('the clear question and the prepare messages are asked in the interface language; Slovenian keeps its wording', async () => {
+  const { coreText } = await import('../../app/js/core/i18n.js');
+  const cases = [
+    ['si', 'clear_question', 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?'],
+    ['si', 'need_plant', 'Izberi vsaj eno rastlino.'],
+    ['si', 'need_area', 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).'],
+    ['en', 'clear_question', 'Delete the saved plan from this browser and reset to the defaults?'],
+    ['en', 'need_plant', 'Choose at least one plant.'],
+    ['mat', 'need_plant', 'Odaberi barem jednu biljku.'],
+    ['sq', 'need_plant', 'Zgjidh të paktën një bimë.'],
+    ['de', 'need_plant', 'Izberi vsaj eno rastlino.'],
+  ];
+  for (const [lang, key, text] of cases) assert.equal(coreText.t(key, lang), text, `${lang}.${key}`);
+});

@@ -21,7 +21,7 @@ import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
 import { currentLang, setCurrentLang } from './lang.js';
-import { hasLanguageTable, registerMessages } from './i18n.js';
+import { hasLanguageTable, registerMessages, coreText } from './i18n.js';
 import { readUiLanguage, rememberUiLanguage } from './ui-language.js';
 import { downloadText } from './download.js';
 
@@ -29,8 +29,8 @@ export { LS_KEY, APP_VERSION };
 export const ADVANCED_KEY = 'brinel_advanced_v130';
 export const PROFILES_KEY = 'brinel_profiles_v130';
 
-// Slovenian only, shown in every language.
-export const CLEAR_QUESTION = 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?';
+// The question clearSaved asks, in the interface language.
+export const clearQuestion = (lang) => coreText.t('clear_question', lang);
 
 // Messages of the stored document's problems, shown by the start-up notices.
 export const DOC_TEXT = registerMessages('document', {
@@ -425,7 +425,7 @@ export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload } = {}
   beforeClear.run();
   let yes = false;
   try {
-    yes = !!ask(CLEAR_QUESTION);
+    yes = !!ask(clearQuestion());
   } catch (err) {
     reportError('clearSaved', err);
   }

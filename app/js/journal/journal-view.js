@@ -44,6 +44,7 @@ import { repeat } from '../../vendor/lit-html/directives/repeat.js';
 import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { isSafeImageDataUrl } from '../core/helpers.js';
+import { formatDate } from '../core/dates.js';
 import { CROPS, findCrop, cropNameRaw, cropIcon, cropArt } from '../catalogue/index.js';
 import { cropSvgTemplate, artShapes } from '../catalogue/crop-art-view.js';
 import {
@@ -241,7 +242,7 @@ export function mountJournal(ctx = {}) {
         return html`<li class="jr-rem-item${r.done ? ' done' : ''}" data-index=${index}>
           <label class="jr-rem-main">
             <input type="checkbox" .checked=${live(r.done)} data-act="rem-toggle" data-index=${index} aria-label=${jt('rem_done', l)}>
-            <span class="jr-rem-date">${r.date}</span>
+            <time class="jr-rem-date" datetime=${r.date}>${formatDate(r.date, l)}</time>
             <span class="jr-rem-text">${r.text}</span>
           </label>
           ${mark ? html`<span class="jr-badge jr-badge-${mark}">⏰ ${jt(mark === 'overdue' ? 'rem_overdue' : 'rem_today', l)}</span>` : nothing}
@@ -375,7 +376,7 @@ export function mountJournal(ctx = {}) {
     const hasTemp = typeof e.temp === 'number';
     const name = (crop && cropNameRaw(crop, l)) || e.crop;
     return html`<div class="jr-entry" role="row" data-index=${index}>
-      <span class="jr-date" role="cell">${e.date}</span>
+      <span class="jr-date" role="cell"><time datetime=${e.date}>${formatDate(e.date, l)}</time></span>
       <span class="jr-cat" role="cell">${CAT_ICON[e.cat] || ''} ${jt(`cat_${e.cat}`, l)}</span>
       <span class="jr-body" role="cell">
         ${photo ? html`<button type="button" class="jr-thumb" data-act="photo-open" data-index=${index} title=${jt('photo_open', l)} aria-label=${jt('photo_open', l)}><img src=${photo} alt="" decoding="async"></button>` : nothing}
