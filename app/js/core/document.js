@@ -24,6 +24,7 @@ import { currentLang, setCurrentLang } from './lang.js';
 import { hasLanguageTable, registerMessages, coreText } from './i18n.js';
 import { readUiLanguage, rememberUiLanguage } from './ui-language.js';
 import { downloadText } from './download.js';
+import { storageFullText } from './storage-status.js';
 
 export { LS_KEY, APP_VERSION };
 export const ADVANCED_KEY = 'brinel_advanced_v130';
@@ -67,13 +68,6 @@ export const DOC_TEXT = registerMessages('document', {
     limit: 'Plani i ruajtur ka shumë elementë ({stored}); janë hapur të parët {kept}.',
   },
 });
-
-const STORAGE_FULL = {
-  si: 'shramba polna (preveč fotografij)',
-  mat: 'shramba polna (preveč fotografij)',
-  en: 'storage full (too many photos)',
-  sq: 'memoria u mbush (shumë foto)',
-};
 
 // ---------------------------------------------------------------------------
 // Field registry
@@ -228,7 +222,8 @@ export function gatherState() {
   return doc;
 }
 
-// Save indicator text: "✓ HH:MM" after a write, a warning when the store refused.
+// Save indicator text: "✓ HH:MM" after a write; when the store refused, what is
+// full and how full (the next successful save replaces it).
 // "✓" means the web view's storage took the document; the desktop window's
 // web view writes it to disk within about half a second and on every orderly
 // exit (close, restart, the session ending), and no page can force it sooner.
@@ -236,7 +231,7 @@ export function savedTagText(result, date = new Date(), lang = currentLang()) {
   if (result?.ok) {
     return `✓ ${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
   }
-  if (result?.quota) return `⚠️ ${STORAGE_FULL[lang] || STORAGE_FULL.si}`;
+  if (result?.quota) return `⚠️ ${storageFullText(lang)}`;
   return '⚠️';
 }
 

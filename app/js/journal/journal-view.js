@@ -13,10 +13,12 @@
 //                 (saveState, or commitChange when it returns saveState's result).
 //                 Required. A failed write undoes the journal change (the form keeps its
 //                 values) and shows the storage-full or failed text.
-//     getContext: () => ({ selected, offset, crops? })  the crop selection (id → count),
-//                 the applied location's month offset (-1, 0, +1) and optionally the
-//                 catalogue (default: the live CROPS).
-//     toast:      (text, tone 'ok' | 'warn' | 'err') => void
+//     getContext: () => ({ selected, offset, crops?, storagePct? })  the crop selection
+//                 (id → count), the applied location's month offset (-1, 0, +1), optionally
+//                 the catalogue (default: the live CROPS) and how full the store is (whole
+//                 per cent; the diary shows it when given).
+//     toast:      (text, tone 'ok' | 'warn' | 'err', { storageFull? }) => void; storageFull
+//                 marks the refused-save message of a full store
 //     confirm:    optional (question) => boolean | Promise<boolean>; asked before an entry
 //                 or a tip is deleted (without it they are deleted at once)
 //     switchTab:  optional (tabId) => void, used by the tree invitation
@@ -45,6 +47,9 @@ import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { isSafeImageDataUrl } from '../core/helpers.js';
 import { formatDate } from '../core/dates.js';
+import { coreText } from '../core/i18n.js';
+import { STORAGE_WARN_PCT } from '../core/storage-meter.js';
+import { storageMeterText, storageFullText } from '../core/storage-status.js';
 import { CROPS, findCrop, cropNameRaw, cropIcon, cropArt } from '../catalogue/index.js';
 import { cropSvgTemplate, artShapes } from '../catalogue/crop-art-view.js';
 import {
@@ -54,7 +59,7 @@ import {
   photoTargetSize, makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl, LIMITS,
 } from './journal-model.js';
 import { journalStore } from './journal-store.js';
-import { jt } from './messages.js';
+import { jt, jtf } from './messages.js';
 
 // ---------------------------------------------------------------------------
 // Photo reduction
@@ -153,11 +158,12 @@ export function mountJournal(ctx = {}) {
       catalogue: Array.isArray(c.crops) ? c.crops : CROPS,
       selected: c.selected,
       offset: Number.isFinite(off) ? Math.trunc(off) : 0,
+      storagePct: Number.isFinite(c.storagePct) ? c.storagePct : null,
     };
   };
-  const toast = (text, tone) => {
+  const toast = (text, tone, options) => {
     try {
-      if (typeof ctx.toast === 'function') ctx.toast(text, tone);
+      if (typeof ctx.toast === 'function') ctx.toast(text, tone, options);
     } catch (err) {
       console.error('[journal] toast failed', err);
     }
@@ -212,7 +218,8 @@ export function mountJournal(ctx = {}) {
     if (result.ok) return false;
     // a full store is an expected state, shown by the toast and the save indicator
     if (result.error && !result.quota) console.warn('[journal] save failed', result.error);
-    toast(jt(result.quota ? 'save_full' : 'save_failed', l), 'err');
+    if (result.quota) toast(jtf('save_full', { full: storageFullText(l) }, l), 'err', { storageFull: true });
+    else toast(jt('save_failed', l), 'err');
     return true;
   }
 
@@ -410,6 +417,15 @@ export function mountJournal(ctx = {}) {
     </div>`;
   }
 
+  // How full the store is: photos are kept in it and fill it first.
+  function storageTemplate(pct, l) {
+    if (pct === null) return nothing;
+    return html`<p class="jr-storage${pct >= STORAGE_WARN_PCT ? ' high' : ''}" id="storageMeter" title=${coreText.t('storage_meter_title', l)}>
+      <span>💾 ${storageMeterText(pct, l)}</span>
+      <meter min="0" max="100" low=${STORAGE_WARN_PCT - 1} high=${STORAGE_WARN_PCT} optimum="0" .value=${pct} aria-hidden="true"></meter>
+    </p>`;
+  }
+
   function diaryTemplate() {
     const l = lang();
     const date = now();
@@ -417,6 +433,7 @@ export function mountJournal(ctx = {}) {
     const c = context();
     return html`<div class="jr-diary">
       <h3 class="jr-title">📓 ${jt('diary_log_title', l)}</h3>
+      ${storageTemplate(c.storagePct, l)}
       ${remindersTemplate(today, l)}
       ${suggestionsTemplate(c, date.getMonth() + 1, l)}
       ${yieldTemplate(l)}

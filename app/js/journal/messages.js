@@ -63,7 +63,7 @@ export const JOURNAL_MESSAGES = {
     cat_observe: 'Opažanje',
     cat_other: 'Drugo',
 
-    save_full: 'Ni shranjeno — shramba polna (preveč fotografij). Vneseni podatki so ostali v obrazcu.',
+    save_full: '{full} Vneseni podatki so ostali v obrazcu.',
     save_failed: 'Ni shranjeno — shranjevanje ni uspelo.',
 
     tree_title: 'Posadi drevo',
@@ -149,7 +149,7 @@ export const JOURNAL_MESSAGES = {
     cat_observe: 'Observation',
     cat_other: 'Other',
 
-    save_full: 'Not saved — storage full (too many photos). What you entered is still in the form.',
+    save_full: '{full} What you entered is still in the form.',
     save_failed: 'Not saved — saving failed.',
 
     tree_title: 'Plant a tree',
@@ -235,7 +235,7 @@ export const JOURNAL_MESSAGES = {
     cat_observe: 'Opažanje',
     cat_other: 'Ostalo',
 
-    save_full: 'Nije spremljeno — memorija je puna (previše fotografija). Uneseni podaci ostali su u obrascu.',
+    save_full: '{full} Uneseni podaci ostali su u obrascu.',
     save_failed: 'Nije spremljeno — spremanje nije uspjelo.',
 
     tree_title: 'Posadi drvo',
@@ -321,7 +321,7 @@ export const JOURNAL_MESSAGES = {
     cat_observe: 'Vëzhgimi',
     cat_other: 'Tjetër',
 
-    save_full: 'Nuk u ruajt — memoria u mbush (shumë foto). Të dhënat e futura mbetën në formular.',
+    save_full: '{full} Të dhënat e futura mbetën në formular.',
     save_failed: 'Nuk u ruajt — ruajtja dështoi.',
 
     tree_title: 'Mbill një pemë',

@@ -28,6 +28,7 @@ import { applyLang, setLang } from '../core/i18n-page.js';
 import {
   refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
 } from '../core/shell.js';
+import { installStorageWatch } from './storage-view.js';
 import './messages.js';
 
 function run(where, fn) {
@@ -94,6 +95,7 @@ export function start({ catalogue = [], features = [] } = {}) {
   for (const f of features) if (f.start) run(`${f.name}:start`, () => f.start());
 
   bindPreview();
+  run('storage meter', installStorageWatch);
   switchTab('layout');
 
   if (run('start plan', () => planReady())) generatePlan({ scroll: false });
