@@ -151,7 +151,8 @@ test('a full store shows the warning, keeps the stored plan and recovers', async
     }
   });
   await page.fill('#groundW', '9');
-  assert.equal(await page.textContent('#savedTag'), '⚠️ shramba polna (preveč fotografij)');
+  // a garden without photos: the indicator says what is full and how full, nothing about photos
+  assert.equal(await page.textContent('#savedTag'), '⚠️ Ni shranjeno — shramba podatkov je polna (100 %).');
   assert.deepEqual(JSON.parse(await stored(page)), seed);
   await page.evaluate(() => { for (let i = 0; i < 4; i += 1) localStorage.removeItem(`filler${i}`); });
   await page.fill('#groundW', '8');
