@@ -13,6 +13,7 @@ export const SHELL_MESSAGES = {
     languages: 'Jezik',
     toolbar: 'Orodja načrta',
     tabs: 'Pregledi načrta',
+    outputs_title: 'Pregled načrta',
   },
   en: {
     action_title: '🌱 Prepare planting & care overview',
@@ -23,6 +24,7 @@ export const SHELL_MESSAGES = {
     languages: 'Language',
     toolbar: 'Plan tools',
     tabs: 'Plan views',
+    outputs_title: 'Plan overview',
   },
   mat: {
     action_title: '🌱 Pripremi pregled sadnje i njege',
@@ -33,6 +35,7 @@ export const SHELL_MESSAGES = {
     languages: 'Jezik',
     toolbar: 'Alati plana',
     tabs: 'Pregledi plana',
+    outputs_title: 'Pregled plana',
   },
   sq: {
     action_title: '🌱 Përgatit pasqyrën e mbjelljes dhe kujdesit',
@@ -43,6 +46,7 @@ export const SHELL_MESSAGES = {
     languages: 'Gjuha',
     toolbar: 'Mjetet e planit',
     tabs: 'Pamjet e planit',
+    outputs_title: 'Pasqyra e planit',
   },
 };
 
