@@ -283,3 +283,29 @@ test('start-up leaves the page at its top; only the prepare button scrolls to th
   assert.ok(await page.evaluate(() => window.scrollY) > 0);
   await ctx.assertClean(page);
 });
+
+test('the footer says where the plan is kept: in this browser, or on this computer in the desktop window', async () => {
+  const foot = (page) => page.textContent('#footNote');
+  const web = await open();
+  assert.equal(await foot(web), 'Brinel · okviren vodič. Prilagodi lokalnim razmeram in vremenu. Načrt se samodejno shrani v ta brskalnik.');
+  await ctx.assertClean(web);
+
+  const desktop = await ctx.openPage(null);
+  await desktop.addInitScript(() => {
+    // the desktop window's bridge, standing in: nothing is answered
+    Object.defineProperty(window, '__BRINEL_BRIDGE__', { value: Object.freeze({ invoke: () => new Promise(() => {}) }) });
+  });
+  await desktop.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await desktop.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  const cases = [
+    ['si', 'Brinel · okviren vodič. Prilagodi lokalnim razmeram in vremenu. Načrt se samodejno shrani na ta računalnik.'],
+    ['en', 'Brinel · a rough guide. Adapt to local conditions and weather. The plan is saved automatically on this computer.'],
+    ['mat', 'Brinel · okvirni vodič. Prilagodi ga lokalnim uvjetima i vremenu. Plan se automatski sprema na ovo računalo.'],
+    ['sq', 'Brinel · udhëzues i përafërt. Përshtate me kushtet vendore dhe motin. Plani ruhet automatikisht në këtë kompjuter.'],
+  ];
+  for (const [lang, text] of cases) {
+    await desktop.click(`#langSwitch [data-l="${lang}"]`);
+    assert.equal(await foot(desktop), text, lang);
+  }
+  await ctx.assertClean(desktop);
+});

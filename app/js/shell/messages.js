@@ -6,7 +6,7 @@ import { registerMessages } from '../core/i18n.js';
 export const SHELL_MESSAGES = {
   si: {
     action_title: '🌱 Pripravi pregled sajenja in oskrbe',
-    action_help: 'Na osnovi izbranih površin in rastlin pripravi razpored, koledar, zalivanje, gnojenje, količine in dnevni pregled. Ne odpre zavihka »Načrt vrta«.',
+    action_help: 'Na osnovi izbranih površin in rastlin pripravi razpored, koledar, zalivanje, gnojenje in količine. Ne odpre zavihka »Načrt vrta«.',
     action_button: '🌱 Pripravi pregled sajenja in oskrbe',
     reset_plants: '🌱 Počisti rastline',
     close: 'Zapri',
@@ -17,7 +17,7 @@ export const SHELL_MESSAGES = {
   },
   en: {
     action_title: '🌱 Prepare planting & care overview',
-    action_help: 'Using your selected growing areas and plants, prepare the layout, calendar, watering, feeding, quantities and daily overview. It does not open the “Garden plan” tab.',
+    action_help: 'Using your selected growing areas and plants, prepare the layout, calendar, watering, feeding and quantities. It does not open the “Garden plan” tab.',
     action_button: '🌱 Prepare planting & care overview',
     reset_plants: '🌱 Clear plants',
     close: 'Close',
@@ -28,7 +28,7 @@ export const SHELL_MESSAGES = {
   },
   mat: {
     action_title: '🌱 Pripremi pregled sadnje i njege',
-    action_help: 'Na osnovu odabranih površina i biljaka priprema raspored, kalendar, zalijevanje, gnojidbu, količine i dnevni pregled. Ne otvara karticu »Plan vrta«.',
+    action_help: 'Na osnovu odabranih površina i biljaka priprema raspored, kalendar, zalijevanje, gnojidbu i količine. Ne otvara karticu »Plan vrta«.',
     action_button: '🌱 Pripremi pregled sadnje i njege',
     reset_plants: '🌱 Očisti biljke',
     close: 'Zatvori',
@@ -39,7 +39,7 @@ export const SHELL_MESSAGES = {
   },
   sq: {
     action_title: '🌱 Përgatit pasqyrën e mbjelljes dhe kujdesit',
-    action_help: 'Në bazë të sipërfaqeve dhe bimëve të zgjedhura përgatit paraqitjen, kalendarin, ujitjen, plehërimin, sasitë dhe pasqyrën ditore. Nuk e hap skedën «Plani i kopshtit».',
+    action_help: 'Në bazë të sipërfaqeve dhe bimëve të zgjedhura përgatit paraqitjen, kalendarin, ujitjen, plehërimin dhe sasitë. Nuk e hap skedën «Plani i kopshtit».',
     action_button: '🌱 Përgatit pasqyrën e mbjelljes dhe kujdesit',
     reset_plants: '🌱 Pastro bimët',
     close: 'Mbyll',

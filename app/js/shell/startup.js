@@ -29,6 +29,7 @@ import {
   refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
 } from '../core/shell.js';
 import { installStorageWatch } from './storage-view.js';
+import { isDesktopShell } from '../update/environment.js';
 import './messages.js';
 
 function run(where, fn) {
@@ -40,7 +41,16 @@ function run(where, fn) {
   }
 }
 
+// In the desktop window the plan is kept on this computer, not "in this browser".
+function footerForHost() {
+  const foot = document.getElementById('footNote');
+  if (!foot || !isDesktopShell(window)) return;
+  foot.dataset.i18nNs = 'core';
+  foot.dataset.i18n = 'foot_desktop';
+}
+
 function bindPage() {
+  footerForHost();
   bindActions(document);
   bindTabs();
   bindBedModal();
