@@ -200,18 +200,25 @@ test('a prepared document prints from a hidden frame once, styled by a linked sh
   });
   assert.equal(await page.locator('iframe.print-frame').count(), 1);
   await page.waitForFunction(() => (window.__prints || []).length > 0);
-  await page.waitForTimeout(300);
-  assert.deepEqual(await page.evaluate(() => window.__prints), ['Poročilo']);
+  // the frame goes only after its printing is over: any second print would have come by then
   await page.waitForFunction(() => !document.querySelector('iframe.print-frame'), null, { timeout: 4000 });
+  assert.deepEqual(await page.evaluate(() => window.__prints), ['Poročilo']);
   await ctx.assertClean(page);
 });
 
 test('preview cycles: areas alone redraw through the planner preview, crops and areas through both', async () => {
   const page = await open();
+  await ctx.watchPreviews(page);
   await page.evaluate(async () => {
     const { registerPlanner, registerOutput } = await import('/js/core/shell.js');
     window.__runs = [];
+    window.__baseChecks = [];
     registerPlanner({
+      // only the base cycle asks for crops: its call shows that cycle has run
+      hasCrops: (inp) => {
+        window.__baseChecks.push(performance.now());
+        return Array.isArray(inp?.crops) && inp.crops.length > 0;
+      },
       buildLayout: (inp) => ({ area: inp.ground.area, crops: inp.crops.length }),
       renderLayout: (plan) => {
         window.__runs.push(`layout:${plan.layout.area}:${plan.layout.crops}`);
@@ -222,14 +229,19 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   });
   await page.fill('#groundW', '2');
   await page.fill('#groundL', '3');
-  await page.waitForFunction(() => window.__runs.length > 0);
-  await page.waitForTimeout(450); // past the 350 ms base cycle as well
-  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:0', 'calendar:0'], 'only the planner preview ran');
+  // the base cycle of the last change has run (it asked for crops after its delay)
+  await page.waitForFunction(() => {
+    const w = window.__previewWatch;
+    return window.__runs.length > 0 && window.__baseChecks.some((t) => t >= w.lastAction + w.delay - 2);
+  });
+  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:0', 'calendar:0'], 'only the planner preview drew');
   assert.equal(await page.isVisible('#panel-layout .empty'), false, 'the drawn plan replaces the empty message');
   assert.equal(JSON.parse(await stored(page)).groundL, '3');
 
   await page.click('.tabs [data-t="water"]');
-  await page.evaluate(async () => {
+  // what generatePlan itself draws, read in the same turn (the change of the
+  // field left by the click has its own previews, run first)
+  const drawn = await page.evaluate(async () => {
     const { setSelected } = await import('/js/planner/state.js');
     const shell = await import('/js/core/shell.js');
     // leaving the field committed it: its previews run now, not in the middle of what follows
@@ -237,8 +249,9 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
     setSelected({ solata: 0 }); // the user ticks a crop
     window.__runs.length = 0;
     shell.generatePlan();
+    return [...window.__runs];
   });
-  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:1', 'calendar:1']);
+  assert.deepEqual(drawn, ['layout:6:1', 'calendar:1']);
   assert.equal(await page.getAttribute('.tabs [data-t="layout"]', 'aria-selected'), 'true');
   assert.deepEqual(JSON.parse(await stored(page)).crops, { solata: 0 });
   await ctx.assertClean(page);
