@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up for scripts/run.sh and scripts/test.sh on a Debian machine:
-# system packages, front-end modules (npm ci), configure and build.
+# system packages, Node.js 20+ (scripts/node-env.sh), front-end modules (npm ci),
+# configure and build.
 #   scripts/setup.sh [--for-tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,10 @@ if ((${#missing[@]})); then
   $sudo_ apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq "${missing[@]}"
 fi
+
+# Node 20+ for the tests (Debian 12's is 18): a pinned copy in .tools/node when needed
+source scripts/node-env.sh
+ensure_node
 
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   echo "==> npm ci"

@@ -5,6 +5,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --for-tests || exit 1
+# the Node.js setup chose (a project-local one in .tools/node when the system's is too old)
+source scripts/node-env.sh
 
 failed=()
 passed_total=0

@@ -86,6 +86,25 @@ export function withBrowser({ viewport = { width: 1440, height: 900 }, locale = 
     return page;
   };
 
+  // The base preview draws BASE_PREVIEW_MS after the last change. watchPreviews
+  // notes, in the page, when the user last acted (input, change or click) and
+  // when a plan was drawn (the page's own output registry); basePreviewDrawn
+  // then waits until a plan was drawn that late after the last action, which only
+  // the base preview does (the planner preview draws after 90 ms).
+  ctx.watchPreviews = (page) => page.evaluate(async () => {
+    if (window.__previewWatch) return;
+    const { registerOutput, BASE_PREVIEW_MS } = await import('/js/core/shell.js');
+    const w = { lastAction: performance.now(), draws: [], delay: BASE_PREVIEW_MS };
+    window.__previewWatch = w;
+    for (const type of ['input', 'change', 'click']) document.addEventListener(type, () => { w.lastAction = performance.now(); }, true);
+    registerOutput('calendar', () => w.draws.push(performance.now()));
+  });
+  ctx.basePreviewDrawn = (page) => page.waitForFunction(() => {
+    const w = window.__previewWatch;
+    // timers may fire a fraction of a millisecond before their time
+    return w.draws.some((t) => t >= w.lastAction + w.delay - 2);
+  });
+
   // Fails on any page error, console error or policy violation seen so far.
   ctx.assertClean = async (page) => {
     const violations = await page.evaluate(() => window.__policyViolations || []).catch(() => []);

@@ -19,7 +19,8 @@ test('the fixture reports a policy violation', async () => {
     s.textContent = 'window.__ran = true';
     document.head.append(s);
   });
-  await page.waitForTimeout(100);
+  // the refusal is reported as a violation event
+  await page.waitForFunction(() => (window.__policyViolations || []).length > 0);
   assert.equal(await page.evaluate(() => window.__ran), undefined);
   await assert.rejects(ctx.assertClean(page), /script-src/);
 });

@@ -100,9 +100,9 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
   }
   assert.equal(await page.inputValue('#remText'), '', 'the form is cleared after adding');
   const expected = [
-    ['2025-05-13', 'Dognojiti paradižnik', '⏰ zamujeno', false],
-    ['2025-05-14', 'Zaliti sadike', '⏰ danes', false],
-    ['2025-05-20', 'Okopati krompir', '', false],
+    ['13. 5. 2025', 'Dognojiti paradižnik', '⏰ zamujeno', false],
+    ['14. 5. 2025', 'Zaliti sadike', '⏰ danes', false],
+    ['20. 5. 2025', 'Okopati krompir', '', false],
   ];
   assert.deepEqual(await reminderRows(page), expected);
   assert.deepEqual((await storedDoc(page)).reminders, [
@@ -112,7 +112,7 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
   ]);
 
   await page.check('#diaryOut .jr-rem-item[data-index="1"] input[type=checkbox]');
-  expected[0] = ['2025-05-13', 'Dognojiti paradižnik', '', true];
+  expected[0] = ['13. 5. 2025', 'Dognojiti paradižnik', '', true];
   assert.deepEqual(await reminderRows(page), expected, 'a done reminder has no mark');
   assert.equal((await storedDoc(page)).reminders[1].done, true);
 
@@ -122,6 +122,13 @@ test('reminders: sorted, overdue and today marks, ticking, refused when empty, k
 
   await reload(page);
   assert.deepEqual(await reminderRows(page), expected);
+
+  // the date follows the interface language; the stored value stays ISO
+  for (const [lang, shown] of [['en', '13/05/2025'], ['mat', '13. 05. 2025.'], ['sq', '13.5.2025'], ['si', '13. 5. 2025']]) {
+    await page.click(`#langSwitch [data-l="${lang}"]`);
+    assert.equal((await reminderRows(page))[0][0], shown, lang);
+  }
+  assert.deepEqual((await storedDoc(page)).reminders.map((r) => r.date).sort(), ['2025-05-13', '2025-05-14']);
   await ctx.assertClean(page);
 });
 
@@ -158,9 +165,9 @@ test('entries: stored with every field, newest first, deleted only after confirm
     { date: '2025-05-14', cat: 'water', text: 'Zalito', crop: '', qty: 0, unit: 'kg', photo: '', wx: '', temp: null },
   ]);
   const rows = [
-    '2025-05-14 💧 Zalivanje Zalito ✕',
-    '2025-05-10 🌱 Setev Solata — 12 kos ✕',
-    '2025-05-10 🌾 Pobiranje ☀️ 21°C Paradižnik — 2.5 kg Prvi paradižniki ✕',
+    '14. 5. 2025 💧 Zalivanje Zalito ✕',
+    '10. 5. 2025 🌱 Setev Solata — 12 kos ✕',
+    '10. 5. 2025 🌾 Pobiranje ☀️ 21°C Paradižnik — 2.5 kg Prvi paradižniki ✕',
   ];
   assert.deepEqual(await entryRows(page), rows);
   assert.equal((await page.innerText('#diaryOut .jr-yield')).replace(/\s+/g, ' ').trim(), '🧺 Pridelek po vrstah: Paradižnik 2.5 kg · Solata 12 kos');
@@ -270,10 +277,11 @@ test('a full store: the entry with its photo is refused visibly, the form keeps 
   await fillStorage(page);
 
   await page.click('#diaryOut [data-act="diary-add"]');
-  assert.deepEqual(await toastTexts(page), ['toast err|Ni shranjeno — shramba polna (preveč fotografij). Vneseni podatki so ostali v obrazcu.']);
-  assert.equal(await page.textContent('#savedTag'), '⚠️ shramba polna (preveč fotografij)');
+  // the stored garden holds no photo: the message says what is full and how full, nothing about photos
+  assert.deepEqual(await toastTexts(page), ['toast err|Ni shranjeno — shramba podatkov je polna (100 %). Vneseni podatki so ostali v obrazcu.']);
+  assert.equal(await page.textContent('#savedTag'), '⚠️ Ni shranjeno — shramba podatkov je polna (100 %).');
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), LS_KEY), before, 'the stored document is unchanged');
-  assert.deepEqual(await entryRows(page), ['2025-05-01 🌱 Setev Paradižnik Sejal ✕'], 'the refused entry is not listed as if saved');
+  assert.deepEqual(await entryRows(page), ['1. 5. 2025 🌱 Setev Paradižnik Sejal ✕'], 'the refused entry is not listed as if saved');
   assert.deepEqual(
     [await page.inputValue('#diText'), await page.inputValue('#diCat'), await page.inputValue('#diQty'), await page.getAttribute('#diPhotoPre img', 'src')],
     ['Presajeno', 'plant', '3', photo],
@@ -284,6 +292,58 @@ test('a full store: the entry with its photo is refused visibly, the form keeps 
   await page.click('#diaryOut [data-act="diary-add"]');
   const { diary } = await storedDoc(page);
   assert.deepEqual(diary.map((e) => [e.text, e.cat, e.qty, e.photo === photo]), [['Sejal', 'sow', 0, false], ['Presajeno', 'plant', 3, true]]);
+  // the stored change takes the warning away: indicator and message
+  assert.match(await page.textContent('#savedTag'), /^✓ \d\d:\d\d$/);
+  assert.deepEqual((await toastTexts(page)).filter((t) => t.startsWith('toast err')), []);
+  await ctx.assertClean(page);
+});
+
+test('the diary shows how full the store is; one warning per crossing of 80 %', async () => {
+  const page = await open();
+  const meter = () => page.textContent('#storageMeter span');
+  assert.equal(await meter(), '💾 Shramba: 0 %');
+  await page.evaluate(() => {
+    window.__toastsSeen = [];
+    new MutationObserver((list) => {
+      for (const m of list) for (const n of m.addedNodes) if (n.classList?.contains('toast')) window.__toastsSeen.push(n.textContent);
+    }).observe(document.body, { childList: true, subtree: true });
+  });
+  const warnings = () => page.evaluate(() => window.__toastsSeen.filter((t) => t.startsWith('Shramba je zasedena')));
+  // 'pad' + its value: 2,228,224 characters = 4,456,448 bytes = 85.0 % of 5 MiB (the small plan adds < 0.1 %)
+  const pad = (chars) => page.evaluate((n) => localStorage.setItem('pad', 'x'.repeat(n - 3)), chars);
+  const addReminder = async (text) => {
+    await page.fill('#remText', text);
+    await page.click('#diaryOut [data-act="rem-add"]');
+  };
+  const measured = (pct) => page.waitForFunction((p) => document.documentElement.dataset.storagePct === p, String(pct));
+
+  await pad(2228224);
+  await addReminder('A');
+  await measured(85);
+  await page.waitForFunction(() => window.__toastsSeen.some((t) => t.startsWith('Shramba je zasedena')));
+  assert.deepEqual(await warnings(), [
+    'Shramba je zasedena 85 %. Ko se napolni, sprememb ni več mogoče shraniti: izvozi varnostno kopijo ali odstrani kakšno fotografijo.',
+  ]);
+  assert.equal(await meter(), '💾 Shramba: 85 %');
+  assert.equal(await page.getAttribute('#storageMeter', 'class'), 'jr-storage high');
+
+  // still above the mark: measured again, no second warning
+  await pad(2359296); // 90.0 %
+  await addReminder('B');
+  await measured(90);
+  assert.equal((await warnings()).length, 1);
+
+  // below the mark and above it again: a new crossing, a new warning
+  await page.evaluate(() => localStorage.removeItem('pad'));
+  await addReminder('C');
+  await measured(0);
+  await pad(2228224);
+  await addReminder('D');
+  await measured(85);
+  await page.waitForFunction(() => window.__toastsSeen.filter((t) => t.startsWith('Shramba je zasedena')).length === 2);
+
+  await page.click('#langSwitch [data-l="en"]');
+  assert.equal(await meter(), '💾 Storage: 85 %');
   await ctx.assertClean(page);
 });
 
@@ -331,7 +391,7 @@ test('the tree invitation writes an entry in the current language and opens the 
     document.querySelector('#diaryOut .jr-entry').scrollIntoView();
     requestAnimationFrame(() => requestAnimationFrame(done));
   }));
-  assert.deepEqual(await entryRows(page), ['2025-05-14 🌿 Planting I planted a tree 🌳 ✕']);
+  assert.deepEqual(await entryRows(page), ['14/05/2025 🌿 Planting I planted a tree 🌳 ✕']);
   assert.deepEqual(await toastTexts(page), ['toast ok|Thank you! 🌳 I added an entry to your diary — add a photo to it if you like.']);
   await ctx.assertClean(page);
 });

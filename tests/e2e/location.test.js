@@ -158,6 +158,27 @@ test('with a plan, the output tabs are redrawn once per change, already with the
   await ctx.assertClean(page);
 });
 
+test('every region and zone name fits its selector, on a desktop window and on a phone', async () => {
+  const page = await open();
+  // room the text needs: its width in the selector's font, both paddings and the arrow (24 px)
+  const tooLong = () => page.evaluate(() => {
+    const sel = document.getElementById('region');
+    const cs = getComputedStyle(sel);
+    const g = document.createElement('canvas').getContext('2d');
+    g.font = `${cs.fontWeight} ${cs.fontSize} ${cs.fontFamily}`;
+    const room = sel.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight) - 24;
+    return [...sel.options].filter((o) => g.measureText(o.text).width > room).map((o) => `${o.text} (${Math.round(g.measureText(o.text).width)} > ${Math.round(room)})`);
+  });
+  for (const viewport of [{ width: 1024, height: 700 }, { width: 390, height: 844 }]) {
+    await page.setViewportSize(viewport);
+    for (const l of ['si', 'en', 'mat', 'sq']) {
+      await lang(page, l);
+      assert.deepEqual(await tooLong(), [], `${viewport.width} ${l}`);
+    }
+  }
+  await ctx.assertClean(page);
+});
+
 test('bad postal input and a damaged stored location change nothing and throw nothing', async () => {
   const garden = { postal: '6000', region: '6', regionState: { si: '6', generic: 'coast' } };
   const page = await open({ [LS_KEY]: garden });
@@ -178,6 +199,13 @@ test('bad postal input and a damaged stored location change nothing and throw no
     assert.deepEqual(await location(page), before.loc, typed);
   }
   assert.deepEqual((await storedDoc(page)).regionState, { si: '6', generic: 'coast' });
+  // a code that names no region is stored by itself, with no other change, and comes back
+  await page.fill('#postal', '7000');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).postal === '7000', LS_KEY);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  assert.equal(await page.inputValue('#postal'), '7000');
+  assert.equal(await page.inputValue('#region'), '6');
   // the field still works afterwards
   await page.fill('#postal', '9250');
   assert.equal(await page.inputValue('#region'), '9');

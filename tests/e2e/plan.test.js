@@ -16,12 +16,14 @@ const GARDEN = {
 async function open(storage) {
   const page = await ctx.openPage('index.html', storage ? { storage } : {});
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await ctx.watchPreviews(page);
   return page;
 }
 
 async function reload(page) {
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await ctx.watchPreviews(page);
 }
 
 const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
@@ -44,9 +46,8 @@ async function addContent(page, crop, n) {
   await page.click(`${dialog} [data-ed="add"]`);
 }
 
-async function settled(page) {
-  await page.waitForTimeout(450); // past the base preview
-}
+// The base preview has drawn the last change.
+const settled = (page) => ctx.basePreviewDrawn(page);
 
 test('contents set in the area dialog change the plan, an over-full ground bed is optimised, and all of it survives a reload', async () => {
   const page = await open({ [LS_KEY]: GARDEN });

@@ -97,14 +97,14 @@ test('the ten tabs switch one panel at a time and change no label', async () => 
   await ctx.assertClean(page);
 });
 
-test('generating a plan without crops or without an area says why, in Slovenian', async () => {
+test('generating a plan without crops or without an area says why, in the interface language', async () => {
   const page = await open();
   await page.click('#plannerActionButton');
   assert.deepEqual(await toastTexts(page), ['Izberi vsaj eno rastlino.']);
   const page2 = await open({ [LS_KEY]: { crops: { solata: 0 }, groundW: '0', groundL: '0', groundMode: 'none' }, brinel_ui_language: 'en' });
   await page2.click('#plannerActionButton');
   assert.deepEqual(await toastTexts(page2), [
-    'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).',
+    'Enter at least one area (ground, a bed, a pot, or a zone in the Garden plan with “combine” switched on).',
   ]);
   await ctx.assertClean(page);
   await ctx.assertClean(page2);
@@ -151,7 +151,8 @@ test('a full store shows the warning, keeps the stored plan and recovers', async
     }
   });
   await page.fill('#groundW', '9');
-  assert.equal(await page.textContent('#savedTag'), '⚠️ shramba polna (preveč fotografij)');
+  // a garden without photos: the indicator says what is full and how full, nothing about photos
+  assert.equal(await page.textContent('#savedTag'), '⚠️ Ni shranjeno — shramba podatkov je polna (100 %).');
   assert.deepEqual(JSON.parse(await stored(page)), seed);
   await page.evaluate(() => { for (let i = 0; i < 4; i += 1) localStorage.removeItem(`filler${i}`); });
   await page.fill('#groundW', '8');
@@ -174,7 +175,7 @@ test('clear asks first: cancelled keeps everything, confirmed removes plan and a
   let question = null;
   page.once('dialog', (d) => { question = d.message(); d.dismiss(); });
   await page.click('#clearSavedBtn');
-  assert.equal(question, 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?');
+  assert.equal(question, 'Delete the saved plan from this browser and reset to the defaults?');
   assert.deepEqual(await snapshot(), before);
 
   page.once('dialog', (d) => d.accept());
@@ -199,18 +200,25 @@ test('a prepared document prints from a hidden frame once, styled by a linked sh
   });
   assert.equal(await page.locator('iframe.print-frame').count(), 1);
   await page.waitForFunction(() => (window.__prints || []).length > 0);
-  await page.waitForTimeout(300);
-  assert.deepEqual(await page.evaluate(() => window.__prints), ['Poročilo']);
+  // the frame goes only after its printing is over: any second print would have come by then
   await page.waitForFunction(() => !document.querySelector('iframe.print-frame'), null, { timeout: 4000 });
+  assert.deepEqual(await page.evaluate(() => window.__prints), ['Poročilo']);
   await ctx.assertClean(page);
 });
 
 test('preview cycles: areas alone redraw through the planner preview, crops and areas through both', async () => {
   const page = await open();
+  await ctx.watchPreviews(page);
   await page.evaluate(async () => {
     const { registerPlanner, registerOutput } = await import('/js/core/shell.js');
     window.__runs = [];
+    window.__baseChecks = [];
     registerPlanner({
+      // only the base cycle asks for crops: its call shows that cycle has run
+      hasCrops: (inp) => {
+        window.__baseChecks.push(performance.now());
+        return Array.isArray(inp?.crops) && inp.crops.length > 0;
+      },
       buildLayout: (inp) => ({ area: inp.ground.area, crops: inp.crops.length }),
       renderLayout: (plan) => {
         window.__runs.push(`layout:${plan.layout.area}:${plan.layout.crops}`);
@@ -221,14 +229,19 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   });
   await page.fill('#groundW', '2');
   await page.fill('#groundL', '3');
-  await page.waitForFunction(() => window.__runs.length > 0);
-  await page.waitForTimeout(450); // past the 350 ms base cycle as well
-  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:0', 'calendar:0'], 'only the planner preview ran');
+  // the base cycle of the last change has run (it asked for crops after its delay)
+  await page.waitForFunction(() => {
+    const w = window.__previewWatch;
+    return window.__runs.length > 0 && window.__baseChecks.some((t) => t >= w.lastAction + w.delay - 2);
+  });
+  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:0', 'calendar:0'], 'only the planner preview drew');
   assert.equal(await page.isVisible('#panel-layout .empty'), false, 'the drawn plan replaces the empty message');
   assert.equal(JSON.parse(await stored(page)).groundL, '3');
 
   await page.click('.tabs [data-t="water"]');
-  await page.evaluate(async () => {
+  // what generatePlan itself draws, read in the same turn (the change of the
+  // field left by the click has its own previews, run first)
+  const drawn = await page.evaluate(async () => {
     const { setSelected } = await import('/js/planner/state.js');
     const shell = await import('/js/core/shell.js');
     // leaving the field committed it: its previews run now, not in the middle of what follows
@@ -236,8 +249,9 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
     setSelected({ solata: 0 }); // the user ticks a crop
     window.__runs.length = 0;
     shell.generatePlan();
+    return [...window.__runs];
   });
-  assert.deepEqual(await page.evaluate(() => window.__runs), ['layout:6:1', 'calendar:1']);
+  assert.deepEqual(drawn, ['layout:6:1', 'calendar:1']);
   assert.equal(await page.getAttribute('.tabs [data-t="layout"]', 'aria-selected'), 'true');
   assert.deepEqual(JSON.parse(await stored(page)).crops, { solata: 0 });
   await ctx.assertClean(page);
@@ -281,4 +295,30 @@ test('start-up leaves the page at its top; only the prepare button scrolls to th
   await page.waitForFunction(() => Math.abs(document.querySelector('.output-col').getBoundingClientRect().top) < 2);
   assert.ok(await page.evaluate(() => window.scrollY) > 0);
   await ctx.assertClean(page);
+});
+
+test('the footer says where the plan is kept: in this browser, or on this computer in the desktop window', async () => {
+  const foot = (page) => page.textContent('#footNote');
+  const web = await open();
+  assert.equal(await foot(web), 'Brinel · okviren vodič. Prilagodi lokalnim razmeram in vremenu. Načrt se samodejno shrani v ta brskalnik.');
+  await ctx.assertClean(web);
+
+  const desktop = await ctx.openPage(null);
+  await desktop.addInitScript(() => {
+    // the desktop window's bridge, standing in: nothing is answered
+    Object.defineProperty(window, '__BRINEL_BRIDGE__', { value: Object.freeze({ invoke: () => new Promise(() => {}) }) });
+  });
+  await desktop.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await desktop.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  const cases = [
+    ['si', 'Brinel · okviren vodič. Prilagodi lokalnim razmeram in vremenu. Načrt se samodejno shrani na ta računalnik.'],
+    ['en', 'Brinel · a rough guide. Adapt to local conditions and weather. The plan is saved automatically on this computer.'],
+    ['mat', 'Brinel · okvirni vodič. Prilagodi ga lokalnim uvjetima i vremenu. Plan se automatski sprema na ovo računalo.'],
+    ['sq', 'Brinel · udhëzues i përafërt. Përshtate me kushtet vendore dhe motin. Plani ruhet automatikisht në këtë kompjuter.'],
+  ];
+  for (const [lang, text] of cases) {
+    await desktop.click(`#langSwitch [data-l="${lang}"]`);
+    assert.equal(await foot(desktop), text, lang);
+  }
+  await ctx.assertClean(desktop);
 });

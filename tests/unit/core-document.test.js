@@ -50,6 +50,8 @@ class MemoryStorage {
     this.map.set(k, text);
   }
   removeItem(k) { this.map.delete(k); }
+  key(i) { return [...this.map.keys()][i] ?? null; }
+  get length() { return this.map.size; }
   snapshot() { return Object.fromEntries(this.map); }
 }
 
@@ -254,12 +256,13 @@ test('a full store keeps the previous document and shows the storage-full warnin
   assert.equal(result.ok, false);
   assert.equal(result.quota, true);
   assert.equal(store.getItem(LS_KEY), before);
-  assert.equal(statuses.at(-1).text, '⚠️ shramba polna (preveč fotografij)');
+  // what is stored holds no photo (the refused one was never stored): only the figure
+  assert.equal(statuses.at(-1).text, '⚠️ Ni shranjeno — shramba podatkov je polna (0 %).');
   const when = new Date(2024, 4, 1, 9, 5);
   assert.deepEqual(
     ['si', 'mat', 'en', 'sq'].map((l) => savedTagText({ ok: false, quota: true }, when, l)),
-    ['⚠️ shramba polna (preveč fotografij)', '⚠️ shramba polna (preveč fotografij)',
-      '⚠️ storage full (too many photos)', '⚠️ memoria u mbush (shumë foto)'],
+    ['⚠️ Ni shranjeno — shramba podatkov je polna (0 %).', '⚠️ Nije spremljeno — memorija za podatke je puna (0 %).',
+      '⚠️ Not saved — the data storage is full (0 %).', '⚠️ Nuk u ruajt — hapësira e të dhënave është plot (0 %).'],
   );
   assert.equal(savedTagText({ ok: false }, when), '⚠️');
   assert.equal(savedTagText({ ok: true }, when), '✓ 09:05');

@@ -8,26 +8,10 @@ import { setCurrentLang, LANG, htmlLang, dateLocale } from '../../app/js/core/la
 import { setStorageBackend } from '../../app/js/core/store.js';
 import { readUiLanguage, rememberUiLanguage } from '../../app/js/core/ui-language.js';
 
-test('base tables: every language has the keys of Slovenian, T and DT are disjoint', () => {
-  assert.deepEqual(missingKeys(T), []);
-  assert.deepEqual(missingKeys(DT), []);
-  const shared = Object.keys(T.si).filter((k) => k in DT.si);
-  assert.deepEqual(shared, []);
+test('month names of every language', () => {
   for (const lang of ['si', 'en', 'mat', 'sq']) assert.equal(monthNames(lang).length, 12);
   assert.deepEqual(monthNames('mat'), ['Sij', 'Velj', 'Ožu', 'Tra', 'Svi', 'Lip', 'Srp', 'Kol', 'Ruj', 'Lis', 'Stu', 'Pro']);
   assert.deepEqual(monthNames('sq').slice(-3), ['Tet', 'Nën', 'Dhj']);
-});
-
-test('mat and sq are written in their own language, not copied from English', () => {
-  // texts that are the same in several languages by nature
-  const same = new Set(['months', 'tab_qty', 'sec_areas', 'sec_location', 'tab_diary', 'width_m', 'tab_calendar']);
-  for (const table of [T, DT]) {
-    for (const key of Object.keys(table.en)) {
-      if (same.has(key)) continue;
-      assert.notEqual(table.mat[key], table.en[key], `mat ${key}`);
-      assert.notEqual(table.sq[key], table.en[key], `sq ${key}`);
-    }
-  }
 });
 
 test('lookups fall back T[lang] → DT[lang] → T.si → DT.si → key', () => {
@@ -115,4 +99,19 @@ test('the stored preference: only supported codes, store failures give the fallb
   assert.deepEqual(['si', 'en', 'mat', 'sq'].map((l) => [htmlLang(l), dateLocale(l)]), [
     ['sl', 'sl-SI'], ['en', 'en-GB'], ['hr', 'hr-HR'], ['sq', 'sq-AL'],
   ]);
+});
+
+test('the clear question and the prepare messages are asked in the interface language; Slovenian keeps its wording', async () => {
+  const { coreText } = await import('../../app/js/core/i18n.js');
+  const cases = [
+    ['si', 'clear_question', 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?'],
+    ['si', 'need_plant', 'Izberi vsaj eno rastlino.'],
+    ['si', 'need_area', 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).'],
+    ['en', 'clear_question', 'Delete the saved plan from this browser and reset to the defaults?'],
+    ['en', 'need_plant', 'Choose at least one plant.'],
+    ['mat', 'need_plant', 'Odaberi barem jednu biljku.'],
+    ['sq', 'need_plant', 'Zgjidh të paktën një bimë.'],
+    ['de', 'need_plant', 'Izberi vsaj eno rastlino.'],
+  ];
+  for (const [lang, key, text] of cases) assert.equal(coreText.t(key, lang), text, `${lang}.${key}`);
 });

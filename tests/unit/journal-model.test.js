@@ -7,7 +7,6 @@ import {
   makeTip, normalizeDiary, normalizeReminders, normalizeTips, removeAt, toggleReminderAt, treeEntry,
   guideTopics, resourceGroups, LIMITS, CHART_BAR_MAX_PX,
 } from '../../app/js/journal/journal-model.js';
-import { JOURNAL_MESSAGES } from '../../app/js/journal/messages.js';
 import { BUILTIN_CROPS } from '../../app/js/catalogue/crops-data.js';
 
 const JPEG = 'data:image/jpeg;base64,/9j/4AAQSkZJRg==';
@@ -261,12 +260,9 @@ describe('stored junk is repaired', () => {
   });
 });
 
-test('guide, resources and messages are complete in every language', () => {
+test('guide and resources are complete in every language', () => {
   const langs = ['si', 'en', 'mat', 'sq'];
-  const keys = Object.keys(JOURNAL_MESSAGES.si);
   for (const lang of langs) {
-    assert.deepEqual(Object.keys(JOURNAL_MESSAGES[lang]).sort(), [...keys].sort(), lang);
-    assert.equal(JOURNAL_MESSAGES[lang].months.length, 12);
     const topics = guideTopics(lang);
     assert.equal(topics.length, 8);
     for (const t of topics) assert.ok(t.title && t.text.length > 40, `${lang}: ${t.title}`);
@@ -274,12 +270,6 @@ test('guide, resources and messages are complete in every language', () => {
     assert.deepEqual(groups.map((g) => g.items.length), [4, 5]);
     for (const r of groups.flatMap((g) => g.items)) assert.match(r.url, /^https:\/\//);
     assert.equal(groups.flatMap((g) => g.items).filter((r) => r.warn).length, 1);
-  }
-  // mat and sq are written, not copied from English
-  for (const lang of ['mat', 'sq']) {
-    const copied = keys.filter((k) => typeof JOURNAL_MESSAGES.en[k] === 'string'
-      && JOURNAL_MESSAGES.en[k].length > 6 && JOURNAL_MESSAGES[lang][k] === JOURNAL_MESSAGES.en[k]);
-    assert.deepEqual(copied, [], lang);
   }
   assert.deepEqual(guideTopics('xx'), guideTopics('si'));
 });

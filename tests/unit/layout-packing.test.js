@@ -9,7 +9,6 @@ import {
   groundSignature,
   shelfPack,
 } from '../../app/js/planner/layout/layout.js';
-import { LAYOUT_MESSAGES } from '../../app/js/planner/layout/messages.js';
 
 const place = (b) => [b.x, b.y, b.w, b.l];
 
@@ -124,15 +123,3 @@ test('a physical layout replaces the division only while it matches the current 
   assert.equal(groundSignature(typed), 'auto~400~500~2~1~40~40~120x300x2|80x200x0');
 });
 
-test('the layout message table has every key in all four languages', () => {
-  const keys = Object.keys(LAYOUT_MESSAGES.si);
-  for (const lang of ['en', 'mat', 'sq']) {
-    assert.deepEqual(Object.keys(LAYOUT_MESSAGES[lang]).sort(), [...keys].sort(), lang);
-    for (const k of keys) {
-      const placeholders = (s) => (s.match(/\{\w+\}/g) || []).sort();
-      assert.deepEqual(placeholders(LAYOUT_MESSAGES[lang][k]), placeholders(LAYOUT_MESSAGES.si[k]), `${lang}.${k}`);
-    }
-    const copies = keys.filter((k) => LAYOUT_MESSAGES[lang][k] === LAYOUT_MESSAGES.en[k] && k !== 'added');
-    assert.deepEqual(lang === 'en' ? [] : copies, [], lang);
-  }
-});

@@ -58,15 +58,22 @@ test('typing 6320 selects Obalno-kraška, offset −1 shifts April to March and 
   });
 });
 
-test('postal input that names no region changes nothing but the field text', () => {
+test('postal input that names no region changes nothing but the field text, which is stored on its own', () => {
   const start = onPostal(si(), '4000');
-  for (const text of ['7000', 'A', '', '   ', '0', 'x4000', null]) {
+  // [typed text, the field text changed and is stored]
+  for (const [text, save] of [['7000', true], ['A', true], ['', true], ['   ', true], ['0', true], ['x4000', true], [null, true]]) {
     const { model, effects } = reduceLocation(start, { type: 'postalInput', text });
     assert.equal(effects.apply, false, String(text));
+    assert.equal(effects.save, save, `save ${text}`);
     assert.deepEqual(model.regionSelection, start.regionSelection);
     assert.equal(model.selected, '4');
     assert.deepEqual(model.currentRegion, start.currentRegion);
   }
+});
+
+test('the same postal text again stores nothing', () => {
+  const typed = onPostal(onPostal(si(), '4000'), '7000');
+  assert.deepEqual(reduceLocation(typed, { type: 'postalInput', text: '7000' }).effects, NO_EFFECTS);
 });
 
 test('choosing Gorenjska in the selector puts 4000 into the postal field', () => {

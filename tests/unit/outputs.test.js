@@ -6,7 +6,6 @@ import {
   recommendationKeys, plantRecommendation, spacingInfo,
   spacingText, relationText, outText, outFormat, safeColour,
 } from '../../app/js/outputs/outputs-model.js';
-import { MESSAGES } from '../../app/js/outputs/messages.js';
 import { layoutCropCounts, cropSummaryRows } from '../../app/js/planner/layout/summary.js';
 
 // A few catalogue records with their final values.
@@ -265,30 +264,6 @@ describe('care', () => {
 });
 
 describe('messages', () => {
-  test('every language has every key, with the same kind of value', () => {
-    const keys = Object.keys(MESSAGES.si).sort();
-    for (const lang of ['en', 'mat', 'sq']) {
-      assert.deepEqual(Object.keys(MESSAGES[lang]).sort(), keys, lang);
-      for (const k of keys) {
-        const a = MESSAGES.si[k];
-        const b = MESSAGES[lang][k];
-        assert.equal(typeof b, typeof a, `${lang}.${k}`);
-        if (Array.isArray(a)) assert.equal(b.length, a.length, `${lang}.${k}`);
-        if (a && a.items) assert.equal(b.items.length, a.items.length, `${lang}.${k}`);
-      }
-    }
-  });
-
-  test('mat and sq are written in their own words, not copied from English', () => {
-    const copies = [];
-    for (const lang of ['mat', 'sq']) {
-      for (const [k, v] of Object.entries(MESSAGES[lang])) {
-        if (typeof v === 'string' && v === MESSAGES.en[k]) copies.push(`${lang}.${k}`);
-      }
-    }
-    assert.deepEqual(copies, []);
-  });
-
   test('lookup falls back to Slovenian, then to the key; placeholders are filled', () => {
     assert.equal(outText('xx', 'empty'), 'Še ni načrta.');
     assert.equal(outText('en', 'no_such_key'), 'no_such_key');

@@ -1,29 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { missingKeys, featureText } from '../../app/js/core/i18n.js';
+import { featureText } from '../../app/js/core/i18n.js';
 import {
   DESKTOP_MESSAGES, WEB_MESSAGES, PROMPT_MESSAGES, DESKTOP_NS, WEB_NS, PROMPT_NS, desktopText, webText,
 } from '../../app/js/update/messages.js';
 
 const TABLES = { desktop: DESKTOP_MESSAGES, web: WEB_MESSAGES, prompt: PROMPT_MESSAGES };
-
-test('every updater text exists in the four languages, and mat and sq are their own', () => {
-  for (const [name, tables] of Object.entries(TABLES)) {
-    assert.deepEqual(missingKeys(tables, 'en'), [], name);
-    for (const lang of ['mat', 'sq']) {
-      for (const [key, text] of Object.entries(tables[lang])) {
-        assert.ok(typeof text === 'string' && text.trim(), `${name}.${lang}.${key}`);
-        assert.notEqual(text, tables.en[key], `${name}.${lang}.${key} is not English`);
-      }
-    }
-    for (const lang of Object.keys(tables)) {
-      for (const [key, text] of Object.entries(tables[lang])) {
-        const want = (tables.en[key].match(/\{\w+\}/g) || []).sort();
-        assert.deepEqual((text.match(/\{\w+\}/g) || []).sort(), want, `${name}.${lang}.${key} placeholders`);
-      }
-    }
-  }
-});
 
 test('the quoted texts are used as they stand', () => {
   const quoted = {

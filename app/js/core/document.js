@@ -21,16 +21,17 @@ import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
 import { currentLang, setCurrentLang } from './lang.js';
-import { hasLanguageTable, registerMessages } from './i18n.js';
+import { hasLanguageTable, registerMessages, coreText } from './i18n.js';
 import { readUiLanguage, rememberUiLanguage } from './ui-language.js';
 import { downloadText } from './download.js';
+import { storageFullText } from './storage-status.js';
 
 export { LS_KEY, APP_VERSION };
 export const ADVANCED_KEY = 'brinel_advanced_v130';
 export const PROFILES_KEY = 'brinel_profiles_v130';
 
-// Slovenian only, shown in every language.
-export const CLEAR_QUESTION = 'Pobrišem shranjeni načrt iz brskalnika in ponastavim na privzeto?';
+// The question clearSaved asks, in the interface language.
+export const clearQuestion = (lang) => coreText.t('clear_question', lang);
 
 // Messages of the stored document's problems, shown by the start-up notices.
 export const DOC_TEXT = registerMessages('document', {
@@ -67,13 +68,6 @@ export const DOC_TEXT = registerMessages('document', {
     limit: 'Plani i ruajtur ka shumë elementë ({stored}); janë hapur të parët {kept}.',
   },
 });
-
-const STORAGE_FULL = {
-  si: 'shramba polna (preveč fotografij)',
-  mat: 'shramba polna (preveč fotografij)',
-  en: 'storage full (too many photos)',
-  sq: 'memoria u mbush (shumë foto)',
-};
 
 // ---------------------------------------------------------------------------
 // Field registry
@@ -228,7 +222,8 @@ export function gatherState() {
   return doc;
 }
 
-// Save indicator text: "✓ HH:MM" after a write, a warning when the store refused.
+// Save indicator text: "✓ HH:MM" after a write; when the store refused, what is
+// full and how full (the next successful save replaces it).
 // "✓" means the web view's storage took the document; the desktop window's
 // web view writes it to disk within about half a second and on every orderly
 // exit (close, restart, the session ending), and no page can force it sooner.
@@ -236,7 +231,7 @@ export function savedTagText(result, date = new Date(), lang = currentLang()) {
   if (result?.ok) {
     return `✓ ${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
   }
-  if (result?.quota) return `⚠️ ${STORAGE_FULL[lang] || STORAGE_FULL.si}`;
+  if (result?.quota) return `⚠️ ${storageFullText(lang)}`;
   return '⚠️';
 }
 
@@ -425,7 +420,7 @@ export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload } = {}
   beforeClear.run();
   let yes = false;
   try {
-    yes = !!ask(CLEAR_QUESTION);
+    yes = !!ask(clearQuestion());
   } catch (err) {
     reportError('clearSaved', err);
   }

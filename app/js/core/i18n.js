@@ -12,7 +12,7 @@
 // text, then the key itself. Markup labelled from a feature table carries
 // data-i18n="key" data-i18n-ns="feature" and is relabelled with everything else.
 
-import { T, DT } from './messages.js';
+import { T, DT, CORE_MESSAGES } from './messages.js';
 import { SUPPORTED_UI_LANGUAGES, LANG, currentLang, isSupportedLang } from './lang.js';
 
 export { T, DT, LANG, SUPPORTED_UI_LANGUAGES };
@@ -110,6 +110,15 @@ export function featureText(ns, key, lang = currentLang()) {
 export function registeredFeatures() {
   return [...features.keys()];
 }
+
+// Every registered table as { feature, tables, fallback } (for the test that
+// checks every table of the program).
+export function registeredTables() {
+  return [...features].map(([feature, entry]) => ({ feature, tables: entry.tables, fallback: entry.fallback }));
+}
+
+// Core's own texts (clear question, prepare messages, storage meter, footer).
+export const coreText = registerMessages('core', CORE_MESSAGES);
 
 // Keys present in the reference language but missing elsewhere (and the
 // reverse), as [{ lang, key, problem }]; for tests of every feature's tables.

@@ -18,15 +18,16 @@ import { saveState, readField } from './document.js';
 import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
 import { planComputed } from './hooks.js';
 import { showToast } from './toast.js';
+import { coreText } from './i18n.js';
 import { reportError } from './errors.js';
 import { hasCrops as defaultHasCrops, hasPlanArea, hasPreviewArea as defaultHasPreviewArea } from './inputs.js';
 
 export const BASE_PREVIEW_MS = 350;
 export const PLANNER_PREVIEW_MS = 90;
 
-// Slovenian only, shown in every language.
-export const MSG_NEED_PLANT = 'Izberi vsaj eno rastlino.';
-export const MSG_NEED_AREA = 'Vnesi vsaj eno površino (zemljo, gredo, lonec ali območje v Načrtu z vklopljeno možnostjo »combine«).';
+// The two messages of the prepare action, in the interface language.
+export const needPlantText = (lang) => coreText.t('need_plant', lang);
+export const needAreaText = (lang) => coreText.t('need_area', lang);
 
 const zoneLink = () => ({ designToPlanner: readField('designToPlanner'), designZones: readField('designZones') });
 
@@ -195,11 +196,11 @@ export function generatePlan({ scroll = true } = {}) {
   const inp = readSafely('generatePlan');
   if (!inp) return false;
   if (!planner.hasCrops(inp)) {
-    showToast(MSG_NEED_PLANT, 'warn');
+    showToast(needPlantText(), 'warn');
     return false;
   }
   if (!planner.hasArea(inp)) {
-    showToast(MSG_NEED_AREA, 'warn');
+    showToast(needAreaText(), 'warn');
     return false;
   }
   try {

@@ -27,6 +27,22 @@ export function isQuotaError(err) {
   return err.name === 'QuotaExceededError' || err.name === 'NS_ERROR_DOM_QUOTA_REACHED' || err.code === 22 || err.code === 1014;
 }
 
+// Every stored [key, value] pair (empty when the store cannot be listed).
+export function storedEntries() {
+  const s = storage();
+  const out = [];
+  try {
+    const n = s && typeof s.key === 'function' ? s.length : 0;
+    for (let i = 0; i < n; i += 1) {
+      const key = s.key(i);
+      if (key !== null) out.push([key, s.getItem(key)]);
+    }
+  } catch {
+    /* an unreadable store lists what was read so far */
+  }
+  return out;
+}
+
 // → { ok: true, value: string | null }
 export function readText(key) {
   const s = storage();

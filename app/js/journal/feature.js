@@ -17,6 +17,8 @@ import { switchTab } from '../core/tabs.js';
 import { getCurrentRegion } from '../location/feature.js';
 import { journalDocFields } from './journal-store.js';
 import { mountJournal } from './journal-view.js';
+import { storageUsage } from '../core/storage-status.js';
+import { markStorageFull } from '../shell/storage-view.js';
 
 let journal = null;
 
@@ -28,7 +30,7 @@ function journalContext() {
   } catch (err) {
     console.error('[journal] location not readable', err);
   }
-  return { selected: selected && typeof selected === 'object' ? selected : {}, offset };
+  return { selected: selected && typeof selected === 'object' ? selected : {}, offset, storagePct: storageUsage().pct };
 }
 
 export const journalFeature = {
@@ -45,7 +47,10 @@ export const journalFeature = {
       },
       save: saveState,
       getContext: journalContext,
-      toast: showToast,
+      toast: (text, tone, { storageFull = false } = {}) => {
+        const el = showToast(text, tone);
+        if (storageFull) markStorageFull(el);
+      },
       confirm: (question) => window.confirm(question),
       switchTab,
     });

@@ -13,10 +13,12 @@
 //                 (saveState, or commitChange when it returns saveState's result).
 //                 Required. A failed write undoes the journal change (the form keeps its
 //                 values) and shows the storage-full or failed text.
-//     getContext: () => ({ selected, offset, crops? })  the crop selection (id → count),
-//                 the applied location's month offset (-1, 0, +1) and optionally the
-//                 catalogue (default: the live CROPS).
-//     toast:      (text, tone 'ok' | 'warn' | 'err') => void
+//     getContext: () => ({ selected, offset, crops?, storagePct? })  the crop selection
+//                 (id → count), the applied location's month offset (-1, 0, +1), optionally
+//                 the catalogue (default: the live CROPS) and how full the store is (whole
+//                 per cent; the diary shows it when given).
+//     toast:      (text, tone 'ok' | 'warn' | 'err', { storageFull? }) => void; storageFull
+//                 marks the refused-save message of a full store
 //     confirm:    optional (question) => boolean | Promise<boolean>; asked before an entry
 //                 or a tip is deleted (without it they are deleted at once)
 //     switchTab:  optional (tabId) => void, used by the tree invitation
@@ -44,6 +46,10 @@ import { repeat } from '../../vendor/lit-html/directives/repeat.js';
 import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { isSafeImageDataUrl } from '../core/helpers.js';
+import { formatDate } from '../core/dates.js';
+import { coreText } from '../core/i18n.js';
+import { STORAGE_WARN_PCT } from '../core/storage-meter.js';
+import { storageMeterText, storageFullText } from '../core/storage-status.js';
 import { CROPS, findCrop, cropNameRaw, cropIcon, cropArt } from '../catalogue/index.js';
 import { cropSvgTemplate, artShapes } from '../catalogue/crop-art-view.js';
 import {
@@ -53,7 +59,7 @@ import {
   photoTargetSize, makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl, LIMITS,
 } from './journal-model.js';
 import { journalStore } from './journal-store.js';
-import { jt } from './messages.js';
+import { jt, jtf } from './messages.js';
 
 // ---------------------------------------------------------------------------
 // Photo reduction
@@ -152,11 +158,12 @@ export function mountJournal(ctx = {}) {
       catalogue: Array.isArray(c.crops) ? c.crops : CROPS,
       selected: c.selected,
       offset: Number.isFinite(off) ? Math.trunc(off) : 0,
+      storagePct: Number.isFinite(c.storagePct) ? c.storagePct : null,
     };
   };
-  const toast = (text, tone) => {
+  const toast = (text, tone, options) => {
     try {
-      if (typeof ctx.toast === 'function') ctx.toast(text, tone);
+      if (typeof ctx.toast === 'function') ctx.toast(text, tone, options);
     } catch (err) {
       console.error('[journal] toast failed', err);
     }
@@ -211,7 +218,8 @@ export function mountJournal(ctx = {}) {
     if (result.ok) return false;
     // a full store is an expected state, shown by the toast and the save indicator
     if (result.error && !result.quota) console.warn('[journal] save failed', result.error);
-    toast(jt(result.quota ? 'save_full' : 'save_failed', l), 'err');
+    if (result.quota) toast(jtf('save_full', { full: storageFullText(l) }, l), 'err', { storageFull: true });
+    else toast(jt('save_failed', l), 'err');
     return true;
   }
 
@@ -241,7 +249,7 @@ export function mountJournal(ctx = {}) {
         return html`<li class="jr-rem-item${r.done ? ' done' : ''}" data-index=${index}>
           <label class="jr-rem-main">
             <input type="checkbox" .checked=${live(r.done)} data-act="rem-toggle" data-index=${index} aria-label=${jt('rem_done', l)}>
-            <span class="jr-rem-date">${r.date}</span>
+            <time class="jr-rem-date" datetime=${r.date}>${formatDate(r.date, l)}</time>
             <span class="jr-rem-text">${r.text}</span>
           </label>
           ${mark ? html`<span class="jr-badge jr-badge-${mark}">⏰ ${jt(mark === 'overdue' ? 'rem_overdue' : 'rem_today', l)}</span>` : nothing}
@@ -375,7 +383,7 @@ export function mountJournal(ctx = {}) {
     const hasTemp = typeof e.temp === 'number';
     const name = (crop && cropNameRaw(crop, l)) || e.crop;
     return html`<div class="jr-entry" role="row" data-index=${index}>
-      <span class="jr-date" role="cell">${e.date}</span>
+      <span class="jr-date" role="cell"><time datetime=${e.date}>${formatDate(e.date, l)}</time></span>
       <span class="jr-cat" role="cell">${CAT_ICON[e.cat] || ''} ${jt(`cat_${e.cat}`, l)}</span>
       <span class="jr-body" role="cell">
         ${photo ? html`<button type="button" class="jr-thumb" data-act="photo-open" data-index=${index} title=${jt('photo_open', l)} aria-label=${jt('photo_open', l)}><img src=${photo} alt="" decoding="async"></button>` : nothing}
@@ -409,6 +417,15 @@ export function mountJournal(ctx = {}) {
     </div>`;
   }
 
+  // How full the store is: photos are kept in it and fill it first.
+  function storageTemplate(pct, l) {
+    if (pct === null) return nothing;
+    return html`<p class="jr-storage${pct >= STORAGE_WARN_PCT ? ' high' : ''}" id="storageMeter" title=${coreText.t('storage_meter_title', l)}>
+      <span>💾 ${storageMeterText(pct, l)}</span>
+      <meter min="0" max="100" low=${STORAGE_WARN_PCT - 1} high=${STORAGE_WARN_PCT} optimum="0" .value=${pct} aria-hidden="true"></meter>
+    </p>`;
+  }
+
   function diaryTemplate() {
     const l = lang();
     const date = now();
@@ -416,6 +433,7 @@ export function mountJournal(ctx = {}) {
     const c = context();
     return html`<div class="jr-diary">
       <h3 class="jr-title">📓 ${jt('diary_log_title', l)}</h3>
+      ${storageTemplate(c.storagePct, l)}
       ${remindersTemplate(today, l)}
       ${suggestionsTemplate(c, date.getMonth() + 1, l)}
       ${yieldTemplate(l)}

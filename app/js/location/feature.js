@@ -6,6 +6,8 @@
 // through reduceLocation and the effects are carried out here:
 //   apply            outputs follow the new month offset when a plan exists,
 //                    then the change is committed (not while restoring)
+//   save             the field text changed without a new location (a postal
+//                    code naming no region): committed without a preview
 //   storeProfile     the guided location profile and the `location` of every
 //                    stored guided draft are written; a refused write is
 //                    ignored, the planner is already in step
@@ -70,6 +72,8 @@ function carryOut(effects) {
   if (effects.apply) {
     if (lastPlan) regenerateOutputs();
     commitChange();
+  } else if (effects.save) {
+    commitChange({ preview: false });
   }
   if (effects.touchManualDraft) touchManualDraft();
 }

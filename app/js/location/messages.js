@@ -1,24 +1,21 @@
 // Texts of the location card and the manual location editor, in the four interface languages.
 // A language without a table, or a key missing from a table, falls back to Slovenian and then
 // to the key itself. Placeholders are written {name}.
-// Region names and frost dates are Slovenian only and live in data.js.
+// Region names and frost dates are Slovenian only and live in data.js. The card's
+// labels, the zone names and the climate texts are the page's base texts (T), so both
+// places always show the same words; the manual location editor's texts are here.
 
 import { currentLang } from '../core/lang.js';
+import { T } from '../core/messages.js';
+
+const SHARED_KEYS = [
+  'sec_location', 'postal', 'region', 'zone_cont', 'zone_coast', 'zone_mount', 'warm_cont', 'warm_coast',
+  'warm_mount', 'frost_last', 'frost_first', 'warm_crops', 'climate_warn',
+];
+const shared = (lang) => Object.fromEntries(SHARED_KEYS.map((k) => [k, T[lang][k]]));
 
 const si = {
-  sec_location: '1 · Lokacija',
-  postal: 'Poštna št.',
-  region: 'Regija / podnebje',
-  zone_cont: 'Celinsko / kontinentalno',
-  zone_coast: 'Obalno / sredozemsko',
-  zone_mount: 'Gorsko / hribovsko',
-  warm_cont: 'po sredini maja',
-  warm_coast: 'konec marca / začetek aprila',
-  warm_mount: 'konec maja',
-  frost_last: 'Zadnja spomladanska pozeba',
-  frost_first: 'Prva jesenska pozeba',
-  warm_crops: 'Tople kulture (paradižnik, paprika, bučke) sadi',
-  climate_warn: 'Koledar temelji na srednjeevropskem celinskem modelu (cona 6–7). Za obalno/sredozemsko podnebje sej 2–4 tedne prej, za gorsko 1–2 tedna kasneje. Preveri lokalni setveni koledar za svoje območje.',
+  ...shared('si'),
   ml_title: 'Lokacija vrta',
   ml_country: 'Država',
   ml_postal: 'Poštna številka',
@@ -46,19 +43,7 @@ const si = {
 };
 
 const en = {
-  sec_location: '1 · Location',
-  postal: 'Postcode',
-  region: 'Region / climate',
-  zone_cont: 'Continental / inland',
-  zone_coast: 'Coastal / Mediterranean',
-  zone_mount: 'Mountain / highland',
-  warm_cont: 'after mid-May',
-  warm_coast: 'late March / early April',
-  warm_mount: 'late May',
-  frost_last: 'Last spring frost',
-  frost_first: 'First autumn frost',
-  warm_crops: 'Plant warm crops (tomato, pepper, courgette)',
-  climate_warn: 'The calendar is based on a Central-European continental model (zone 6–7). For a coastal/Mediterranean climate sow 2–4 weeks earlier; for mountains 1–2 weeks later. Check the local sowing calendar for your area.',
+  ...shared('en'),
   ml_title: 'Garden location',
   ml_country: 'Country',
   ml_postal: 'Postal code',
@@ -86,19 +71,7 @@ const en = {
 };
 
 const mat = {
-  sec_location: '1 · Lokacija',
-  postal: 'Poštanski broj',
-  region: 'Regija / klima',
-  zone_cont: 'Kontinentalno / unutrašnjost',
-  zone_coast: 'Obalno / mediteransko',
-  zone_mount: 'Planinsko / brdsko',
-  warm_cont: 'nakon sredine svibnja',
-  warm_coast: 'krajem ožujka / početkom travnja',
-  warm_mount: 'krajem svibnja',
-  frost_last: 'Posljednji proljetni mraz',
-  frost_first: 'Prvi jesenski mraz',
-  warm_crops: 'Tople kulture (rajčica, paprika, tikvice) sadi',
-  climate_warn: 'Kalendar se temelji na srednjoeuropskom kontinentalnom modelu (zona 6–7). Za obalnu/mediteransku klimu sij 2–4 tjedna ranije, za planinsku 1–2 tjedna kasnije. Provjeri lokalni kalendar sjetve za svoje područje.',
+  ...shared('mat'),
   ml_title: 'Lokacija vrta',
   ml_country: 'Država',
   ml_postal: 'Poštanski broj',
@@ -126,19 +99,7 @@ const mat = {
 };
 
 const sq = {
-  sec_location: '1 · Vendndodhja',
-  postal: 'Kodi postar',
-  region: 'Rajoni / klima',
-  zone_cont: 'Kontinentale / e brendshme',
-  zone_coast: 'Bregdetare / mesdhetare',
-  zone_mount: 'Malore / kodrinore',
-  warm_cont: 'pas mesit të majit',
-  warm_coast: 'në fund të marsit / në fillim të prillit',
-  warm_mount: 'në fund të majit',
-  frost_last: 'Ngrica e fundit e pranverës',
-  frost_first: 'Ngrica e parë e vjeshtës',
-  warm_crops: 'Kulturat e ngrohta (domate, speca, kungulleshka) mbilli',
-  climate_warn: 'Kalendari bazohet në një model kontinental të Evropës Qendrore (zona 6–7). Për klimë bregdetare/mesdhetare mbill 2–4 javë më herët, për zonat malore 1–2 javë më vonë. Kontrollo kalendarin vendor të mbjelljes për zonën tënde.',
+  ...shared('sq'),
   ml_title: 'Vendndodhja e kopshtit',
   ml_country: 'Shteti',
   ml_postal: 'Kodi postar',

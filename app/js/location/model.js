@@ -382,8 +382,9 @@ export function syncPlannerFromProfile(model, profile) {
  *                    of each stored guided draft (withDraftLocation); write failures are
  *                    ignored, the planner is already synchronised in the returned model
  *   touchManualDraft mark the manual configuration draft as touched
+ *   save             only the stored fields changed (no new location): store them
  */
-export const NO_EFFECTS = Object.freeze({ apply: false, storeProfile: null, touchManualDraft: false });
+export const NO_EFFECTS = Object.freeze({ apply: false, save: false, storeProfile: null, touchManualDraft: false });
 
 /**
  * Actions (what the view reports):
@@ -404,7 +405,9 @@ export function reduceLocation(model, action) {
   switch (a.type) {
     case 'postalInput': {
       const next = onPostal(m, a.text);
-      return { model: next, effects: { ...NO_EFFECTS, apply: next.applied !== m.applied } };
+      const apply = next.applied !== m.applied;
+      // a code that names no region is still the user's text: it is stored on its own
+      return { model: next, effects: { ...NO_EFFECTS, apply, save: !apply && next.postal !== m.postal } };
     }
     case 'regionSelect':
       return { model: onRegionSelect(m, a.value), effects: { ...NO_EFFECTS, apply: true } };

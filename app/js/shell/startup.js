@@ -28,6 +28,8 @@ import { applyLang, setLang } from '../core/i18n-page.js';
 import {
   refreshPreview, avRefreshPlannerPreview, generatePlan, openDesigner, planReady,
 } from '../core/shell.js';
+import { installStorageWatch } from './storage-view.js';
+import { isDesktopShell } from '../update/environment.js';
 import './messages.js';
 
 function run(where, fn) {
@@ -39,7 +41,16 @@ function run(where, fn) {
   }
 }
 
+// In the desktop window the plan is kept on this computer, not "in this browser".
+function footerForHost() {
+  const foot = document.getElementById('footNote');
+  if (!foot || !isDesktopShell(window)) return;
+  foot.dataset.i18nNs = 'core';
+  foot.dataset.i18n = 'foot_desktop';
+}
+
 function bindPage() {
+  footerForHost();
   bindActions(document);
   bindTabs();
   bindBedModal();
@@ -94,6 +105,7 @@ export function start({ catalogue = [], features = [] } = {}) {
   for (const f of features) if (f.start) run(`${f.name}:start`, () => f.start());
 
   bindPreview();
+  run('storage meter', installStorageWatch);
   switchTab('layout');
 
   if (run('start plan', () => planReady())) generatePlan({ scroll: false });
