@@ -92,6 +92,7 @@ const CORE_ASSETS = [
   './js/planner/areas/summary-view.js',
   './js/planner/common.js',
   './js/planner/feature.js',
+  './js/planner/history.js',
   './js/planner/layout/layout.js',
   './js/planner/layout/messages.js',
   './js/planner/layout/reconcile.js',

@@ -11,7 +11,7 @@ import {
   normalizeDocument, emptyStartDocument, loadOrder,
 } from './document-model.js';
 import { isPlainObject, localDateISO } from './helpers.js';
-import { readText, readJSON, writeText, replaceGarden, savesBlocked } from './store.js';
+import { readText, readJSON, writeText, replaceGarden, savesBlocked, beforeGardenReplaced } from './store.js';
 import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER } from './hooks.js';
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
@@ -182,7 +182,73 @@ export const saveStatus = createHook('saveStatus');
 
 let storedText; // the document as last read or written (undefined: not known yet)
 
+// ---------------------------------------------------------------------------
+// Save scheduling. Edits ask for a save with requestSave(): however many ask
+// before the next frame (or, without frames, the next macrotask), one
+// saveState() writes the document. deferSave() marks the document as changed
+// without scheduling, for a change whose own follow-up (the preview a commit
+// schedules) saves it; flushSave() writes a pending save at once and runs on
+// pagehide, when the page is hidden and before a garden is replaced, so nothing
+// typed is lost. Callers that need the result of a write (forms that roll back
+// on failure) call saveState() directly.
+
+let pending = false;
+let frame = null;
+let timer = null;
+const FALLBACK_MS = 100;
+
+function cancelScheduled() {
+  if (frame !== null) globalThis.cancelAnimationFrame?.(frame);
+  if (timer !== null) clearTimeout(timer);
+  frame = null;
+  timer = null;
+}
+
+function scheduled() {
+  cancelScheduled();
+  flushSave();
+}
+
+/** Asks for one save of the document, coalesced with every other request of this frame. */
+export function requestSave() {
+  pending = true;
+  if (frame !== null || timer !== null) return;
+  if (typeof globalThis.requestAnimationFrame === 'function') frame = globalThis.requestAnimationFrame(scheduled);
+  // frames stop while the page is hidden; the timer saves then
+  timer = setTimeout(scheduled, frame !== null ? FALLBACK_MS : 0);
+}
+
+/** The document changed and a follow-up will save it; flushSave() writes it if none does. */
+export function deferSave() {
+  pending = true;
+}
+
+/** Whether a save was asked for and has not happened yet. */
+export function savePending() {
+  return pending;
+}
+
+/** Writes a pending save now; returns the save's result, or null when none was pending. */
+export function flushSave() {
+  if (!pending) return null;
+  return saveState();
+}
+
+/** Flushes pending saves when the page goes away or is hidden. */
+export function bindSaveFlush(win = globalThis.window) {
+  if (!win?.addEventListener) return;
+  win.addEventListener('pagehide', () => flushSave());
+  win.document?.addEventListener('visibilitychange', () => {
+    if (win.document.visibilityState === 'hidden') flushSave();
+  });
+}
+
+beforeGardenReplaced.add(() => flushSave());
+
+// Writes the document now (a pending request is fulfilled by it).
 export function saveState() {
+  pending = false;
+  cancelScheduled();
   if (suppressUpdates) return { ok: false, skipped: 'restoring' };
   if (savesBlocked()) return { ok: false, skipped: 'blocked' };
   let doc;
@@ -294,6 +360,8 @@ export function exportData() {
 // For tests only: forget the cached stored text and the last applied document.
 export function _resetDocumentForTests() {
   storedText = undefined;
+  pending = false;
+  cancelScheduled();
   lastApplied = null;
   held.clear();
 }

@@ -3,6 +3,10 @@
 // full or unavailable store never breaks the caller. Node (tests, benchmarks)
 // plugs in a stand-in through setStorageBackend().
 
+import { beforeGardenReplaced, gardenReplaced } from './hooks.js';
+
+export { beforeGardenReplaced, gardenReplaced };
+
 let backend = null;
 
 export function setStorageBackend(storage) {
@@ -127,6 +131,7 @@ export function savesBlocked() {
 export function replaceGarden(entries, { reload } = {}) {
   const s = storage();
   if (!s) return UNAVAILABLE();
+  beforeGardenReplaced.run();
   const keys = Object.keys(entries || {});
   const texts = new Map();
   for (const key of keys) {
@@ -174,6 +179,7 @@ export function replaceGarden(entries, { reload } = {}) {
     return { ok: false, quota: isQuotaError(error), error };
   }
   blocked = true;
+  gardenReplaced.run();
   const doReload = reload ?? (() => globalThis.location?.reload());
   try {
     doReload();

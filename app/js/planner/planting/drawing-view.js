@@ -15,10 +15,16 @@
 // (planting/interact-view.js) works on these. Each area's drawing is cached: a brush
 // stroke redraws only the area it changed (redrawArea), the others are skipped.
 //
+// Drawing reads the planner's state and never changes it: positions were
+// remembered when the plan was computed (feature.js), and what only this drawing
+// needs (each area's brush grid with its pointer mapping, `pc.grid.meta`) lives in
+// the view (gridMeta(ci)).
+//
 //   renderPlantingView(plan, {workspace})   full draw (null: empties the panel)
 //   redrawView()                            full draw of the current plan
 //   redrawArea(ci, marks)                   one area again from the placement state
 //   currentView()                           {plan, env, areas, ...} of the last draw
+//   gridMeta(ci)                            the brush grid's pointer mapping of area ci
 //   registerLayoutSection(slot, fn)         fn(plan, lang) → template; LAYOUT_SECTIONS
 //   registerAreaLayer(slot, fn)             fn(area, lang) → svg template over an
 //                                           area's plants; AREA_LAYERS
@@ -43,8 +49,7 @@ import { plantCells, renderOrder } from '../placement/cells.js';
 import { NEUTRAL_COLOR } from '../placement/common.js';
 import { getPlacement, plannerEnv, getSelected } from '../state.js';
 import {
-  groundDrawing, containerDrawing, potDrawing, hexPoints, spiralPoints, summaryFigures, bedSizeGroups,
-  areaText, oneDecimal, areaPlants,
+  hexPoints, spiralPoints, summaryFigures, bedSizeGroups, areaText, oneDecimal, areaPlants, groundGeometry, areaDrawSize,
 } from './geometry.js';
 import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
 import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './state.js';
@@ -116,6 +121,12 @@ export function currentView() {
   return view;
 }
 
+/** The pointer mapping of the brush grid drawn over area ci, or null. */
+export function gridMeta(ci) {
+  const a = view && view.areas[Number(ci)];
+  return (a && a.pc && a.pc.grid && a.pc.grid.meta) || null;
+}
+
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const markerUrls = new Map();
 
@@ -182,12 +193,6 @@ function artRegistry() {
   };
 }
 
-function groundGeometry(layout, workspace) {
-  const first = (layout.containers || []).find((c) => c && c.grid);
-  if (!first) return null;
-  return { ...groundDrawing(first.grid.plotW, first.grid.plotL, workspace), plotW: first.grid.plotW, plotL: first.grid.plotL };
-}
-
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
 /** How many plants an area holds, without working out where they stand. */
@@ -199,26 +204,15 @@ function plantCount(rec, st) {
 }
 
 function areaModel(entry, v, st, drawPlants = true) {
-  const { ci, key, rec, pot } = entry;
-  let kind;
-  let W;
-  let H;
+  const { ci, key, rec } = entry;
+  const { kind, W, H } = areaDrawSize(entry, v.ground, v.workspace);
   let transform = '';
-  if (pot) {
-    kind = 'pot';
-    ({ W, H } = potDrawing(rec.pot));
-  } else if (rec.grid && v.ground) {
-    kind = 'ground';
+  if (kind === 'ground') {
     const s = v.ground.scale;
-    W = Math.max(1, rec.grid.w * s);
-    H = Math.max(1, rec.grid.l * s);
     const x = PLOT_PAD + rec.grid.x * s;
     const y = PLOT_PAD + rec.grid.y * s;
     const rot = Number(rec.grid.rot) || 0;
     transform = `translate(${r1(x)} ${r1(y)})${rot ? ` rotate(${rot} ${r1(W / 2)} ${r1(H / 2)})` : ''}`;
-  } else {
-    kind = 'bed';
-    ({ W, H } = containerDrawing(rec.w, rec.l, v.workspace));
   }
   const pc = drawPlants
     ? plantCells(st, rec, ci, W, H, v.env)
@@ -240,9 +234,7 @@ function buildView(plan, workspace) {
   };
   addCrop(getPlannerBrush().cropId);
   for (const id of Object.keys(getSelected())) addCrop(id);
-  st.brushGridMeta = {};
   const order = renderOrder(plan.layout);
-  for (const k of Object.keys(st.ciItems)) if (Number(k) >= order.length) delete st.ciItems[k];
   const v = {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],

@@ -165,3 +165,28 @@ export function bedSizeGroups(beds) {
   }
   return groups;
 }
+
+/** The ground garden's drawing of a plan: scale and size from its first ground bed's plot, or null. */
+export function groundGeometry(layout, workspace = true) {
+  const first = (layout && Array.isArray(layout.containers) ? layout.containers : []).find((c) => c && c.grid);
+  if (!first) return null;
+  return { ...groundDrawing(first.grid.plotW, first.grid.plotL, workspace), plotW: first.grid.plotW, plotL: first.grid.plotL };
+}
+
+/**
+ * Kind and drawn size {kind, W, H} of the planting rectangle of one render entry
+ * ({rec, pot} of renderOrder): a pot by its shape, a ground bed at the ground
+ * garden's scale (`ground` from groundGeometry), any other container fitted to its box.
+ */
+export function areaDrawSize(entry, ground, workspace = true) {
+  const rec = entry && entry.rec;
+  if (entry && entry.pot) {
+    const { W, H } = potDrawing(rec && rec.pot);
+    return { kind: 'pot', W, H };
+  }
+  if (rec && rec.grid && ground) {
+    return { kind: 'ground', W: Math.max(1, rec.grid.w * ground.scale), H: Math.max(1, rec.grid.l * ground.scale) };
+  }
+  const { W, H } = containerDrawing(rec && rec.w, rec && rec.l, workspace);
+  return { kind: 'bed', W, H };
+}
