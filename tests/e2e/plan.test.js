@@ -24,7 +24,10 @@ async function reload(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
 }
 
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+// The page writes its document at most once per frame: read it once the frame has run.
+const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
+  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
+}), LS_KEY));
 // crop id → plants of known crops drawn in the area of that key in the planting view
 const tileCounts = (page, key) => page.$eval(`#layoutOut .pv-area[data-key="${key}"]`, (a) => {
   const counts = {};

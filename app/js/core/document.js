@@ -184,13 +184,14 @@ let storedText; // the document as last read or written (undefined: not known ye
 
 // ---------------------------------------------------------------------------
 // Save scheduling. Edits ask for a save with requestSave(): however many ask
-// before the next frame (or, without frames, the next macrotask), one
-// saveState() writes the document. deferSave() marks the document as changed
-// without scheduling, for a change whose own follow-up (the preview a commit
-// schedules) saves it; flushSave() writes a pending save at once and runs on
-// pagehide, when the page is hidden and before a garden is replaced, so nothing
-// typed is lost. Callers that need the result of a write (forms that roll back
-// on failure) call saveState() directly.
+// before the next frame (or, without frames, the next macrotask), the document
+// is gathered once and written when it differs from what is stored (a preview
+// that follows a commit and changed nothing writes nothing). deferSave() marks
+// the document as changed without scheduling, for typing whose own follow-up
+// (the preview after the keystrokes) saves it; flushSave() writes a pending save
+// at once and runs on pagehide, when the page is hidden and before a garden is
+// replaced, so nothing typed is lost. Callers that need the result of a write
+// (forms that roll back on failure) call saveState(), which always writes.
 
 let pending = false;
 let frame = null;
@@ -228,10 +229,13 @@ export function savePending() {
   return pending;
 }
 
-/** Writes a pending save now; returns the save's result, or null when none was pending. */
+/**
+ * Writes a pending save now (nothing when the stored document is the same);
+ * returns the save's result, or null when none was pending.
+ */
 export function flushSave() {
   if (!pending) return null;
-  return saveState();
+  return writeDocument(true);
 }
 
 /** Flushes pending saves when the page goes away or is hidden. */
@@ -247,6 +251,10 @@ beforeGardenReplaced.add(() => flushSave());
 
 // Writes the document now (a pending request is fulfilled by it).
 export function saveState() {
+  return writeDocument(false);
+}
+
+function writeDocument(skipUnchanged) {
   pending = false;
   cancelScheduled();
   if (suppressUpdates) return { ok: false, skipped: 'restoring' };
@@ -266,6 +274,7 @@ export function saveState() {
     storedText = r.ok ? r.value : null;
   }
   const previousText = storedText;
+  if (skipUnchanged && text === storedText) return { ok: true, unchanged: true };
   const result = writeText(LS_KEY, text);
   const ctx = { ok: result.ok, doc, text, previousText, result };
   if (result.ok) {

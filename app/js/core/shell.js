@@ -14,7 +14,7 @@
 //   registerDesigner({ renderDesign })
 
 import { switchTab } from './tabs.js';
-import { requestSave, deferSave, savePending, readField } from './document.js';
+import { requestSave, savePending, readField } from './document.js';
 import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
 import { planComputed } from './hooks.js';
 import { showToast } from './toast.js';
@@ -183,17 +183,12 @@ export function avRefreshPlannerPreview(immediate = false) {
   return undefined;
 }
 
-// After a structural edit of the input column: the live preview, which saves
-// (one save for the change and its preview; a pending save is flushed when the
-// page is hidden first). Without a preview the document is saved on its own.
+// After a structural edit of the input column: saved (with the next frame's
+// save), then the live preview.
 export function commitChange({ preview = true, immediate = false } = {}) {
   if (suppressUpdates) return false;
-  if (preview) {
-    deferSave();
-    refreshPreview(immediate);
-  } else {
-    requestSave();
-  }
+  requestSave();
+  if (preview) refreshPreview(immediate);
   return true;
 }
 

@@ -113,9 +113,10 @@ export function positionsFor(st, rec, ci, W, H) {
 /**
  * Remembers the positions of every area of a computed plan: part of the plan
  * computation, never of drawing. For each render index, the positions the area
- * is drawn with (positionsFor, at the drawn size sizeOf(entry) → {W, H}) become
- * positions[ci] when they differ, and ciKey[ci] records the area the index
- * belongs to. Returns the number of areas whose positions changed.
+ * is drawn with (positionsFor, at the drawn size sizeOf(entry) → {W, H}; null:
+ * the area's plants are not drawn, it is left alone) become positions[ci] when
+ * they differ, and ciKey[ci] records the area the index belongs to. Returns the
+ * number of areas whose positions changed.
  */
 export function rememberPositions(st, layout, sizeOf) {
   let changed = 0;
@@ -124,10 +125,11 @@ export function rememberPositions(st, layout, sizeOf) {
     const idx = String(entry.ci);
     let size = null;
     try {
-      size = typeof sizeOf === 'function' ? sizeOf(entry) : null;
+      size = typeof sizeOf === 'function' ? sizeOf(entry) : undefined;
     } catch {
-      size = null;
+      size = undefined;
     }
+    if (size === null) continue; // an area whose plants are not drawn keeps what it had
     const dims = size && positive(size.W) && positive(size.H) ? size : areaDims(entry.rec);
     const { pos } = positionsFor(st, entry.rec, entry.ci, positive(dims.W ?? dims.w), positive(dims.H ?? dims.l));
     if (!samePositions(st.positions[idx], pos)) {

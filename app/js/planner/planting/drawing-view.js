@@ -50,6 +50,7 @@ import { NEUTRAL_COLOR } from '../placement/common.js';
 import { getPlacement, plannerEnv, getSelected } from '../state.js';
 import {
   hexPoints, spiralPoints, summaryFigures, bedSizeGroups, areaText, oneDecimal, areaPlants, groundGeometry, areaDrawSize,
+  drawPlan,
 } from './geometry.js';
 import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
 import { getLayoutZoom, brushSpec, isSingleDelete, getPlannerBrush } from './state.js';
@@ -60,12 +61,7 @@ const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 const r1 = (x) => Math.round(x * 10) / 10;
 const r3 = (x) => Math.round(x * 1000) / 1000;
 
-/** Plants drawn at most in one drawing of the plan; areas beyond show their count only. */
-export const MAX_DRAWN_PLANTS = 12000;
-/** Plants drawn at most in one area. */
-export const MAX_AREA_PLANTS = 5000;
-/** Areas drawn at most (beds, ground beds and pots together); the rest are counted in a note. */
-export const MAX_DRAWN_AREAS = 1500;
+export { MAX_DRAWN_PLANTS, MAX_AREA_PLANTS, MAX_DRAWN_AREAS } from './geometry.js';
 
 /** Margin (drawing units) around the plot of the ground garden. */
 const PLOT_PAD = 10;
@@ -196,7 +192,7 @@ function artRegistry() {
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
 /** How many plants an area holds, without working out where they stand. */
-function plantCount(rec, st) {
+export function plantCount(rec, st) {
   const list = rec && hasOwn(st.placed, rec.key) ? st.placed[rec.key] : null;
   if (Array.isArray(list) && list.length) return list.length;
   if (Array.isArray(rec && rec.arrPlants) && rec.arrPlants.length) return rec.arrPlants.length;
@@ -239,13 +235,7 @@ function buildView(plan, workspace) {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
-  let budget = MAX_DRAWN_PLANTS;
-  v.areas = order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
-    const n = plantCount(entry.rec, st);
-    const draw = n <= budget && n <= MAX_AREA_PLANTS;
-    if (draw) budget -= n;
-    return areaModel(entry, v, st, draw);
-  });
+  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw));
   v.hiddenAreas = order.length - v.areas.length;
   return v;
 }

@@ -13,15 +13,18 @@ import { registerAction } from '../../core/actions.js';
 import { languageApplied, planComputed } from '../../core/hooks.js';
 import { setLayoutRenderer } from '../feature.js';
 import {
-  plannerChanged, registerEditAction, rememberDrawnPositions, historyChanged,
+  plannerChanged, registerEditAction, rememberDrawnPositions, historyChanged, getPlacement,
 } from '../state.js';
 import { PLANTING_EDITS } from './edit.js';
-import { groundGeometry, areaDrawSize } from './geometry.js';
+import { groundGeometry, areaDrawSize, drawPlan } from './geometry.js';
+import { renderOrder } from '../placement/cells.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, normalizeBrush, viewStateChanged,
 } from './state.js';
 import { validZoom } from './pointer.js';
-import { renderPlantingView, redrawView, plantingViewDrawn } from './drawing-view.js';
+import {
+  renderPlantingView, redrawView, plantingViewDrawn, plantCount,
+} from './drawing-view.js';
 import { initDrag } from './interact-view.js';
 import { showBedInfo, refreshBedInfo } from './area-dialog-view.js';
 import {
@@ -46,7 +49,9 @@ export function rememberPlanPositions(plan) {
   const layout = plan && plan.layout;
   if (!layout) return;
   const ground = groundGeometry(layout, true);
-  rememberDrawnPositions(layout, (entry) => areaDrawSize(entry, ground, true));
+  const st = getPlacement();
+  const drawn = new Set(drawPlan(renderOrder(layout), (e) => plantCount(e.rec, st)).filter((d) => d.draw).map((d) => d.entry.ci));
+  rememberDrawnPositions(layout, (entry) => (drawn.has(entry.ci) ? areaDrawSize(entry, ground, true) : null));
 }
 
 function registerActions() {

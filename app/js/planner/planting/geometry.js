@@ -190,3 +190,26 @@ export function areaDrawSize(entry, ground, workspace = true) {
   const { W, H } = containerDrawing(rec && rec.w, rec && rec.l, workspace);
   return { kind: 'bed', W, H };
 }
+
+/** Plants drawn at most in one drawing of the plan; areas beyond show their count only. */
+export const MAX_DRAWN_PLANTS = 12000;
+/** Plants drawn at most in one area. */
+export const MAX_AREA_PLANTS = 5000;
+/** Areas drawn at most (beds, ground beds and pots together); the rest are counted in a note. */
+export const MAX_DRAWN_AREAS = 1500;
+
+/**
+ * Which render entries get their plants drawn, in render order: at most
+ * MAX_DRAWN_AREAS areas, each with at most MAX_AREA_PLANTS plants, while the
+ * plants drawn stay within MAX_DRAWN_PLANTS. count(entry) → the area's plants.
+ * Returns [{entry, draw}] for the areas drawn at all.
+ */
+export function drawPlan(order, count) {
+  let budget = MAX_DRAWN_PLANTS;
+  return order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
+    const n = count(entry);
+    const draw = n <= budget && n <= MAX_AREA_PLANTS;
+    if (draw) budget -= n;
+    return { entry, draw, n };
+  });
+}
