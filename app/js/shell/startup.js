@@ -17,7 +17,9 @@ import { installVersion } from '../core/version.js';
 import { registerAction, bindActions } from '../core/actions.js';
 import { bindTabs, switchTab } from '../core/tabs.js';
 import { bindBedModal } from '../core/bed-modal.js';
-import { loadState, startEmpty, saveStatus, clearSaved, exportData } from '../core/document.js';
+import {
+  loadState, startEmpty, saveStatus, clearSaved, exportData, bindSaveFlush,
+} from '../core/document.js';
 import { beginRestore, finishRestore } from '../core/state.js';
 import { applyLang, setLang } from '../core/i18n-page.js';
 import {
@@ -49,6 +51,8 @@ function bindPage() {
     const b = e.target instanceof Element ? e.target.closest('[data-l]') : null;
     if (b) setLang(b.dataset.l);
   });
+  // a save still waiting for its frame is written when the page is hidden or left
+  bindSaveFlush(window);
   saveStatus.add(({ ok, text }) => {
     const tag = document.getElementById('savedTag');
     if (!tag) return;
