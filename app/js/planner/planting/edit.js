@@ -167,7 +167,7 @@ export function paintBrushStroke(st, layout, stroke, next, brush, env = {}) {
   return done;
 }
 
-/** A new stroke over the area of a planting grid (meta from brushGridMeta). */
+/** A new stroke over the area of a planting grid (meta: the grid's pointer mapping, plannerBrushGrid().meta). */
 export function newStroke(meta) {
   return { ci: meta.ci, key: meta.key, meta, last: null, visited: new Set(), dirty: false };
 }
