@@ -7,11 +7,10 @@ import {
   HISTORY_LIMIT, captureRecords, restoreRecords, sameRecords, createHistory,
 } from '../../app/js/planner/history.js';
 import {
-  getPlacement, dispatch, endBatch, undo, redo, canUndo, canRedo, historySize, clearPlants,
+  getPlacement, dispatch, endBatch, undo, redo, canUndo, canRedo, historySize, clearPlants, registerEditAction,
   _resetPlannerStateForTests,
 } from '../../app/js/planner/state.js';
 import { PLANTING_EDITS } from '../../app/js/planner/planting/edit.js';
-import { registerEditAction } from '../../app/js/planner/state.js';
 import { serializePlacementState } from '../../app/js/planner/placement/records.js';
 import { replaceGarden, setStorageBackend, _resetStoreForTests } from '../../app/js/core/store.js';
 
