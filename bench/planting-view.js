@@ -5,11 +5,15 @@
 //
 //   full draw      the whole panel drawn into an empty host
 //   redraw         the same plan drawn again over the panel (what a recomputation does)
-//   stroke step    one pointer move of a brush stroke that plants a new cell (the
-//                  changed area alone is drawn again)
-//   stroke end     releasing the stroke: the plan computed again, drawn and saved
+//   stroke step    one pointer move of a brush stroke that plants a new cell: one
+//                  edit action dispatched (its records captured for undo) and the
+//                  changed area alone drawn again
+//   stroke end     releasing the stroke: one history step, the plan computed again
+//                  and drawn (the save follows with the next frame)
+//   saves/stroke   writes of the plan document per stroke of 50 steps, counted at
+//                  localStorage.setItem
 //
-// Goals: a stroke step under 16 ms, a full draw under 100 ms.
+// Goals: a stroke step under 16 ms, a full draw under 100 ms, one save per stroke.
 //
 //   node bench/planting-view.js [runs]      (build first: cmake --build build)
 
@@ -47,6 +51,12 @@ const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS, he
 try {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, serviceWorkers: 'block' });
   await context.addInitScript((doc) => {
+    const set = Storage.prototype.setItem;
+    window.__docWrites = 0;
+    Storage.prototype.setItem = function setItem(k, v) {
+      if (k === 'vrtniPlaner_v1') window.__docWrites += 1;
+      return set.call(this, k, v);
+    };
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
       localStorage.setItem('vrtniPlaner_v1', JSON.stringify(doc));
@@ -81,33 +91,48 @@ try {
 
     // radish is in no bed yet: every cell of the stroke plants one
     setPlannerBrush({ mode: 'plant', cropId: 'redkvica' });
-    const area = host.querySelector('.pv-area[data-key="ground1"]');
-    const svgEl = area.ownerSVGElement;
-    const box = area.querySelector('.pv-hit').getBoundingClientRect();
+    let area;
+    let svgEl;
+    let box;
     const ev = (type, x, y) => new PointerEvent(type, {
       bubbles: true, cancelable: true, pointerId: 1, pointerType: 'mouse', isPrimary: true, button: 0, buttons: 1,
       clientX: box.left + x, clientY: box.top + y,
     });
+    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    const STEPS = 50;
     const steps = [];
     const ends = [];
+    const saves = [];
     for (let s = 0; s < 3; s++) {
+      await frame();
+      // the area as drawn now (the end of a stroke draws the panel again)
+      area = host.querySelector('.pv-area[data-key="ground1"]');
+      svgEl = area.ownerSVGElement;
+      box = area.querySelector('.pv-hit').getBoundingClientRect();
       const y = box.height * (0.2 + 0.3 * s);
+      const writes = window.__docWrites;
       area.querySelector('.pv-hit').dispatchEvent(ev('pointerdown', 2, y));
-      for (let i = 1; i <= runs; i++) {
-        const x = (box.width * i) / (runs + 1);
+      for (let i = 1; i <= STEPS; i++) {
+        const x = (box.width * i) / (STEPS + 1);
         steps.push(sample(() => svgEl.dispatchEvent(ev('pointermove', x, y))));
       }
       ends.push(sample(() => svgEl.dispatchEvent(ev('pointerup', box.width - 2, y))));
+      await frame();
+      await frame();
+      saves.push(window.__docWrites - writes);
     }
     setPlannerBrush({ mode: 'off', cropId: 'redkvica' });
     const radish = JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed.ground1.filter((p) => p.id === 'redkvica').length;
-    return { plantsDrawn, radish, full: median(full), redraw: median(redraw), step: median(steps), stepMax: Math.max(...steps), end: median(ends) };
+    return {
+      plantsDrawn, radish, full: median(full), redraw: median(redraw), step: median(steps), stepMax: Math.max(...steps), end: median(ends), saves,
+    };
   }, RUNS);
   console.log(`planting view, ${figures.plantsDrawn} plants drawn, median of ${RUNS} (ms, style and layout included):`);
   console.log(`  full draw     ${figures.full.toFixed(2)}   (goal < 100)`);
   console.log(`  redraw        ${figures.redraw.toFixed(2)}`);
   console.log(`  stroke step   ${figures.step.toFixed(2)}   (goal < 16; slowest ${figures.stepMax.toFixed(2)})`);
-  console.log(`  stroke end    ${figures.end.toFixed(2)}   (recompute, draw and save; ${figures.radish} plants painted)`);
+  console.log(`  stroke end    ${figures.end.toFixed(2)}   (one history step, recompute and draw; ${figures.radish} plants painted)`);
+  console.log(`  saves/stroke  ${figures.saves.join(', ')}   (goal 1 per stroke of 50 steps)`);
 } finally {
   await browser.close();
   server.stop();

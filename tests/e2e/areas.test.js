@@ -20,7 +20,10 @@ async function reload(page) {
   return page;
 }
 
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+// The page writes its document at most once per frame: read it once the frame has run.
+const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
+  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
+}), LS_KEY));
 const info = (page) => page.textContent('#groundAreaInfo');
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const options = (page, id) => page.$$eval(`#${id} option`, (els) => els.map((e) => e.textContent));

@@ -26,7 +26,10 @@ async function reload(page) {
   await ctx.watchPreviews(page);
 }
 
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+// The page writes its document at most once per frame: read it once the frame has run.
+const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
+  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
+}), LS_KEY));
 // crop id → plants of known crops drawn in the area of that key in the planting view
 const tileCounts = (page, key) => page.$eval(`#layoutOut .pv-area[data-key="${key}"]`, (a) => {
   const counts = {};

@@ -25,7 +25,10 @@ async function reload(page) {
   await ready(page);
 }
 
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+// The page writes its document at most once per frame: read it once the frame has run.
+const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
+  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
+}), LS_KEY));
 const area = (key) => `#layoutOut .pv-area[data-key="${key}"]`;
 const plantsIn = (page, key) => page.$$eval(`${area(key)} .pv-plant`, (els) => els.map((e) => e.dataset.cropId));
 

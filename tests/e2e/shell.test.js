@@ -35,6 +35,8 @@ test('first start: empty-start values, version, ten tabs with empty panels, noth
   }
   assert.equal(await stored(page), null, 'a start without changes writes no plan document');
   await page.fill('#groundW', '3.5');
+  // typing is saved once, with the preview that follows the keystrokes
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || 'null')?.groundW === '3.5', LS_KEY);
   const doc = JSON.parse(await stored(page));
   assert.equal(doc.groundW, '3.5');
   assert.equal(doc.version, '1.10.50');
@@ -151,11 +153,13 @@ test('a full store shows the warning, keeps the stored plan and recovers', async
     }
   });
   await page.fill('#groundW', '9');
+  await page.waitForFunction(() => document.getElementById('savedTag').textContent.startsWith('⚠️'));
   // a garden without photos: the indicator says what is full and how full, nothing about photos
   assert.equal(await page.textContent('#savedTag'), '⚠️ Ni shranjeno — shramba podatkov je polna (100 %).');
   assert.deepEqual(JSON.parse(await stored(page)), seed);
   await page.evaluate(() => { for (let i = 0; i < 4; i += 1) localStorage.removeItem(`filler${i}`); });
   await page.fill('#groundW', '8');
+  await page.waitForFunction(() => document.getElementById('savedTag').textContent.startsWith('✓'));
   assert.match(await page.textContent('#savedTag'), /^✓ \d\d:\d\d$/);
   assert.equal(JSON.parse(await stored(page)).groundW, '8');
   await page.evaluate(() => localStorage.clear());
@@ -253,7 +257,7 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   });
   assert.deepEqual(drawn, ['layout:6:1', 'calendar:1']);
   assert.equal(await page.getAttribute('.tabs [data-t="layout"]', 'aria-selected'), 'true');
-  assert.deepEqual(JSON.parse(await stored(page)).crops, { solata: 0 });
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || 'null')?.crops?.solata === 0, LS_KEY);
   await ctx.assertClean(page);
 });
 

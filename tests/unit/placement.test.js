@@ -4,7 +4,7 @@ import {
   arrangePlants, placementMetrics, plantVisualRadius,
 } from '../../app/js/planner/placement/arrangement.js';
 import {
-  plantCells, plannerBrushGrid, ensurePlacedForContainer, renderOrder,
+  plantCells, plannerBrushGrid, ensurePlacedForContainer, renderOrder, rememberPositions,
 } from '../../app/js/planner/placement/cells.js';
 import { createPlacementState, applyPlanSignature } from '../../app/js/planner/placement/records.js';
 
@@ -95,7 +95,8 @@ test('brush grid sizes', () => {
     const g = plannerBrushGrid(st, { key: 'bed0', w, l }, 0, w, l, brush, env);
     assert.deepEqual([g.cols, g.rows, g.caption], [cols, rows, caption], `${w}×${l} ${JSON.stringify(brush)}`);
     assert.equal(g.cells.length, cols * rows);
-    assert.deepEqual(st.brushGridMeta['0'], { key: 'bed0', ci: 0, cropId: brush.cropId || '', cols, rows, W: w, H: l, w, l });
+    assert.deepEqual(g.meta, { key: 'bed0', ci: 0, cropId: brush.cropId || '', cols, rows, W: w, H: l, w, l });
+    assert.deepEqual(st, createPlacementState(), 'the grid only reads the state');
   }
   const st = createPlacementState();
   assert.equal(plannerBrushGrid(st, { key: 'bed0', w: 0, l: 100 }, 0, 10, 10, { cropId: 'solata' }, env), null);
@@ -159,15 +160,22 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
   assert.deepEqual([d.cols, d.rows, d.total], [3, 2, 5]);
   assert.deepEqual(d.cells.map((c) => [c.fx, c.fy]), [[1 / 6, 0.25], [0.5, 0.25], [5 / 6, 0.25], [1 / 6, 0.75], [0.5, 0.75]]);
   assert.ok(d.cells.every((c) => c.remove === null));
+  assert.deepEqual(st, createPlacementState(), 'drawing only reads the state');
 
   const bed = {
     key: 'bed0', w: 200, l: 100,
     assign: [{ crop: CROPS[0], count: 2 }, { crop: CROPS[4], count: 1 }, { crop: CROPS[2], count: 1 }],
   };
   const layout = { containers: [bed], potAssign: [pot] };
+  const size = (e) => (e.pot ? { W: 30, H: 30 } : { W: 200, H: 100 });
   assert.deepEqual(renderOrder(layout).map((e) => [e.ci, e.key, e.pot]), [[0, 'bed0', false], [1, 'pot0#0', true]]);
   applyPlanSignature(st, 'A:4');
-  plantCells(st, bed, 0, 200, 100, env);
+  // the plan computation remembers where every area's plants stand: 4 plants in
+  // 200 × 100 make a 3 × 2 grid (cols = ceil(√(4 · 2)) = 3)
+  assert.equal(rememberPositions(st, layout, size), 2);
+  assert.deepEqual(st.positions['0'], [{ fx: 1 / 6, fy: 0.25 }, { fx: 0.5, fy: 0.25 }, { fx: 5 / 6, fy: 0.25 }, { fx: 1 / 6, fy: 0.75 }]);
+  assert.deepEqual(st.ciKey, { 0: 'bed0', 1: 'pot0#0' });
+  assert.equal(rememberPositions(st, layout, size), 0, 'nothing new to remember');
   st.positions['0'][1] = { fx: 0.9, fy: 0.1 }; // dragged
   const again = plantCells(st, bed, 0, 200, 100, env);
   assert.deepEqual([again.cells[1].fx, again.cells[1].fy], [0.9, 0.1]);
@@ -191,7 +199,7 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
   assert.deepEqual(st.positions, {});
   // the render index now drawn for another area forgets what it remembered
   const pot4 = { ...pot, key: 'pot0#1', crops: [{ crop: CROPS[1], count: 4 }] }; // same number of plants
-  plantCells(st, pot4, 0, 30, 30, env);
+  rememberPositions(st, { containers: [], potAssign: [pot4] }, () => ({ W: 30, H: 30 }));
   st.positions['0'][0] = { fx: 0.01, fy: 0.01 };
   delete st.placed.bed0;
   const other = plantCells(st, bed, 0, 200, 100, env);

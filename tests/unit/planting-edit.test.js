@@ -44,7 +44,6 @@ test('planting a cell makes the area freely placed, skips a cell that holds the 
   assert.deepEqual([basil.id, basil.fx, basil.fy, basil.slot], ['bazilika', 0.25, 0.25, 'bazilika@0:0']);
   assert.ok(basil.visualRadius >= 8.5 && basil.visualRadius <= 18);
   assert.deepEqual(st.manual.bed0, { solata: 4, bazilika: 1 });
-  assert.deepEqual(st.ciItems['0'], ['solata', 'solata', 'solata', 'solata', 'bazilika']);
   assert.deepEqual(st.positions['0'][4], { fx: 0.25, fy: 0.25 });
 
   // off mode, plant mode without a crop, or a cell of another area change nothing

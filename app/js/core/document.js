@@ -16,7 +16,7 @@ import {
   FORBIDDEN_KEYS, normalizeDocument, emptyStartDocument, loadOrder, compareVersions,
 } from './document-model.js';
 import { isPlainObject, localDateISO, stripByteOrderMark } from './helpers.js';
-import { readText, readJSON, writeText, replaceGarden, savesBlocked } from './store.js';
+import { readText, readJSON, writeText, replaceGarden, savesBlocked, beforeGardenReplaced } from './store.js';
 import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER } from './hooks.js';
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
@@ -256,7 +256,81 @@ export function savesHeld() {
   return hold;
 }
 
+// ---------------------------------------------------------------------------
+// Save scheduling. Edits ask for a save with requestSave(): however many ask
+// before the next frame (or, without frames, the next macrotask), the document
+// is gathered once and written when it differs from what is stored (a preview
+// that follows a commit and changed nothing writes nothing). deferSave() marks
+// the document as changed without scheduling, for typing whose own follow-up
+// (the preview after the keystrokes) saves it; flushSave() writes a pending save
+// at once and runs on pagehide, when the page is hidden and before a garden is
+// replaced, so nothing typed is lost. Callers that need the result of a write
+// (forms that roll back on failure) call saveState(), which always writes.
+
+let pending = false;
+let frame = null;
+let timer = null;
+const FALLBACK_MS = 100;
+
+function cancelScheduled() {
+  if (frame !== null) globalThis.cancelAnimationFrame?.(frame);
+  if (timer !== null) clearTimeout(timer);
+  frame = null;
+  timer = null;
+}
+
+function scheduled() {
+  cancelScheduled();
+  flushSave();
+}
+
+/** Asks for one save of the document, coalesced with every other request of this frame. */
+export function requestSave() {
+  pending = true;
+  if (frame !== null || timer !== null) return;
+  if (typeof globalThis.requestAnimationFrame === 'function') frame = globalThis.requestAnimationFrame(scheduled);
+  // frames stop while the page is hidden; the timer saves then
+  timer = setTimeout(scheduled, frame !== null ? FALLBACK_MS : 0);
+}
+
+/** The document changed and a follow-up will save it; flushSave() writes it if none does. */
+export function deferSave() {
+  pending = true;
+}
+
+/** Whether a save was asked for and has not happened yet. */
+export function savePending() {
+  return pending;
+}
+
+/**
+ * Writes a pending save now (nothing when the stored document is the same);
+ * returns the save's result, or null when none was pending.
+ */
+export function flushSave() {
+  if (!pending) return null;
+  return writeDocument(true);
+}
+
+/** Flushes pending saves when the page goes away or is hidden. */
+export function bindSaveFlush(win = globalThis.window) {
+  if (!win?.addEventListener) return;
+  win.addEventListener('pagehide', () => flushSave());
+  win.document?.addEventListener('visibilitychange', () => {
+    if (win.document.visibilityState === 'hidden') flushSave();
+  });
+}
+
+beforeGardenReplaced.add(() => flushSave());
+
+// Writes the document now (a pending request is fulfilled by it).
 export function saveState() {
+  return writeDocument(false);
+}
+
+function writeDocument(skipUnchanged) {
+  pending = false;
+  cancelScheduled();
   if (suppressUpdates) return { ok: false, skipped: 'restoring' };
   if (savesBlocked()) return { ok: false, skipped: 'blocked' };
   if (starting) return { ok: false, skipped: 'starting' };
@@ -280,6 +354,7 @@ export function saveState() {
     storedText = r.ok ? r.value : null;
   }
   const previousText = storedText;
+  if (skipUnchanged && text === storedText) return { ok: true, unchanged: true };
   const result = writeText(LS_KEY, text);
   const ctx = { ok: result.ok, doc, text, previousText, result };
   if (result.ok) {
@@ -452,6 +527,8 @@ export function exportData() {
 // For tests only: forget the cached stored text and the last applied document.
 export function _resetDocumentForTests() {
   storedText = undefined;
+  pending = false;
+  cancelScheduled();
   lastApplied = null;
   held.clear();
   starting = false;

@@ -49,6 +49,12 @@ export const documentLoaded = createHook('documentLoaded');
 export const planCleared = createHook('planCleared');
 // Before the clear question is asked (the "Before clearing" restore point): () => void.
 export const beforeClear = createHook('beforeClear');
+// Before a whole garden is written over the running one (pending saves are
+// flushed here): () => void.
+export const beforeGardenReplaced = createHook('beforeGardenReplaced');
+// After a whole garden was written and further saves were blocked; what the
+// session kept about the old garden (the edit history) goes: () => void.
+export const gardenReplaced = createHook('gardenReplaced');
 
 // After-save hooks in their fixed order, whatever order features register in.
 // manualDraftTouch runs only after a successful write; the others after every

@@ -14,7 +14,7 @@
 //   registerDesigner({ renderDesign })
 
 import { switchTab } from './tabs.js';
-import { saveState, readField } from './document.js';
+import { requestSave, savePending, readField } from './document.js';
 import { suppressUpdates, lastPlan, setLastPlan } from './state.js';
 import { planComputed } from './hooks.js';
 import { showToast } from './toast.js';
@@ -130,29 +130,35 @@ function readSafely(where) {
 // tab does not change.
 function runBasePreview() {
   const inp = readSafely('refreshPreview');
-  if (!inp || !planner.hasCrops(inp) || !planner.hasArea(inp)) return false;
+  if (!inp || !planner.hasCrops(inp) || !planner.hasArea(inp)) return savePendingOnly();
   try {
-    if (!computeAndDraw(inp)) return false;
+    if (!computeAndDraw(inp)) return savePendingOnly();
   } catch (err) {
     reportError('refreshPreview', err);
-    return false;
+    return savePendingOnly();
   }
-  saveState();
+  requestSave();
   return true;
+}
+
+// A cycle that computed nothing still writes what the change before it left unsaved.
+function savePendingOnly() {
+  if (savePending()) requestSave();
+  return false;
 }
 
 // Planner cycle: any area suffices (crops not required), so the beds are
 // redrawn while the user is still describing them.
 function runPlannerPreview() {
   const inp = readSafely('avRefreshPlannerPreview');
-  if (!inp || !planner.hasPreviewArea(inp)) return false;
+  if (!inp || !planner.hasPreviewArea(inp)) return savePendingOnly();
   try {
-    if (!computeAndDraw(inp)) return false;
+    if (!computeAndDraw(inp)) return savePendingOnly();
   } catch (err) {
     reportError('avRefreshPlannerPreview', err);
-    return false;
+    return savePendingOnly();
   }
-  saveState();
+  requestSave();
   return true;
 }
 
@@ -181,10 +187,11 @@ export function avRefreshPlannerPreview(immediate = false) {
   return undefined;
 }
 
-// After a structural edit of the input column: save, then the live preview.
+// After a structural edit of the input column: saved (with the next frame's
+// save), then the live preview.
 export function commitChange({ preview = true, immediate = false } = {}) {
   if (suppressUpdates) return false;
-  saveState();
+  requestSave();
   if (preview) refreshPreview(immediate);
   return true;
 }
@@ -211,7 +218,7 @@ export function generatePlan({ scroll = true } = {}) {
     return false;
   }
   switchTab('layout');
-  saveState();
+  requestSave();
   if (scroll) document.querySelector('.output-col')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
   return true;
 }

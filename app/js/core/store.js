@@ -4,6 +4,9 @@
 // plugs in a stand-in through setStorageBackend().
 
 import { parseJSONText } from './helpers.js';
+import { beforeGardenReplaced, gardenReplaced } from './hooks.js';
+
+export { beforeGardenReplaced, gardenReplaced };
 
 let backend = null;
 
@@ -145,6 +148,7 @@ export function savesBlocked() {
 export function replaceGarden(entries, { reload } = {}) {
   const s = storage();
   if (!s) return UNAVAILABLE();
+  beforeGardenReplaced.run();
   const keys = Object.keys(entries || {});
   const texts = new Map();
   for (const key of keys) {
@@ -192,6 +196,7 @@ export function replaceGarden(entries, { reload } = {}) {
     return { ok: false, quota: isQuotaError(error), error };
   }
   blocked = true;
+  gardenReplaced.run();
   const doReload = reload ?? (() => globalThis.location?.reload());
   try {
     doReload();

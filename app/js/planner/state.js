@@ -1,36 +1,50 @@
 // The planner's live state: the growing areas, the crop selection, the per-area
 // placement records and what the plan computation remembers between runs. Views read
-// it, turn user events into changes through the functions below, then call commit()
-// (or save() for plain typing). Nothing here touches the DOM.
+// it and change it through the functions below. Nothing here touches the DOM.
 //
 //   getAreaModel()        the area model of areas/model.js, with the placement maps
 //                         manual / arrange / placed attached (a fresh view object)
-//   getPlacement()        the placement state of placement/ (manual, arrange, placed,
-//                         positions, positionsSig, optMsg, open, ciKey, ciItems,
-//                         brushGridMeta); operations of placement/ change it in place
+//   getPlacement()        the placement state of placement/: the stored records
+//                         (manual, arrange, placed, positions, positionsSig), the
+//                         session's editor state (optMsg, open) and ciKey; read it,
+//                         change its records only through dispatch()
 //   getSelected()         the crop selection {cropId: wanted count}, in selection order
 //   lastPlan              the last computed plan { inp, layout } (core/state.js)
 //
-// Changes:
+// Edits of the placement records: one path with undo.
+//   dispatch(action, {batch, ctx})   applies an edit action of a registered type
+//                         (registerEditAction); the records it names are captured
+//                         before and after, so the edit is one step of the history;
+//                         then it ends in its commit ('layout': recompute at once,
+//                         draw, save; 'editor': commit({plants})). Edits with the same batch
+//                         (a brush stroke) are one step, committed by endBatch().
+//   undo() / redo()       restore a step's records and end in the same commit
+//   canUndo() / canRedo() / clearHistory(); historyChanged after every change
+// The history lives for the session (at most HISTORY_LIMIT steps); it is cleared
+// when the garden is replaced, when items are renumbered and when plants are cleared.
+//
+// Other changes:
 //   updateAreas(fn)       fn(areaModel) → new area model (a transition of areas/model.js)
 //   setSelected(map)      replaces the selection
-//   commit({plants})      a committed change: save, then the base preview, and the
+//   setPlacementMaps(m)   the reconciliation's new maps (part of the computation)
+//   rememberDrawnPositions(layout, sizeOf)  positions of a computed plan
+//   commit({plants})      a committed change: saved with the base preview, and the
 //                         next plan computation may reconcile wanted counts; with
 //                         plants (an edit of an area's plants) it may also lower them
-//   save()                plain typing: save only (the input column schedules previews)
-//   commitLayoutEdit()    after an edit of the placement maps in the planting view:
-//                         recompute at once (keeping remembered positions), draw, save
+//   save()                plain typing: saved with the next preview
+//   commitLayoutEdit()    after an edit in the planting view: recompute at once
+//                         (keeping remembered positions), draw, save
 //
 // Removing a raised bed or a pot group renumbers the remaining items to the keys a
 // reload would give them (bed0, bed1 … and pot0, pot1 … in list order) and moves
 // every per-area record with its item; containerKeysRenamed tells later features.
 
-import { registerDocField, saveState, readField, addLoadNotice } from '../core/document.js';
+import { registerDocField, readField, requestSave, deferSave, addLoadNotice } from '../core/document.js';
 import { isStoredId } from '../core/document-model.js';
 import { parseNumber } from '../core/numbers.js';
 import { currentLang } from '../core/lang.js';
 import { findCrop, cropNameRaw, relIds } from '../catalogue/index.js';
-import { createHook } from '../core/hooks.js';
+import { createHook, gardenReplaced } from '../core/hooks.js';
 import { commitChange, avRefreshPlannerPreview } from '../core/shell.js';
 import { lastPlan } from '../core/state.js';
 import {
@@ -42,10 +56,16 @@ import {
 } from './areas/stored.js';
 import {
   createPlacementState, serializePlacementState, sanitizeManualRecord, sanitizeArrangement, parsePlaced, parsePositions,
+  resetPositions,
 } from './placement/records.js';
+import { rememberPositions } from './placement/cells.js';
+import { EDITOR_EDITS } from './placement/editors.js';
+import {
+  HISTORY_LIMIT, createHistory, captureRecords, restoreRecords, sameRecords,
+} from './history.js';
 import { dimension, quantity } from './common.js';
 
-export { lastPlan };
+export { lastPlan, HISTORY_LIMIT };
 
 export const GROUND_FIELDS = Object.freeze([
   'groundW', 'groundL', 'groundMode', 'groundCols', 'groundRows', 'groundPathX', 'groundPathY',
@@ -196,10 +216,176 @@ export function setSelected(next) {
   notify('selection');
 }
 
-/** The placement records changed in place (editors, planting view). */
+/** The session's editor state changed (an editor opened, a pot chosen): listeners redraw. */
 export function placementChanged() {
   notify('placement');
 }
+
+/** The positions of a computed plan are remembered (sizeOf(entry) → its drawn {W, H}). */
+export function rememberDrawnPositions(layout, sizeOf) {
+  if (rememberPositions(placement, layout, sizeOf)) notify('placement');
+}
+
+// ---------------------------------------------------------------- edit actions and history
+
+const editActions = new Map();
+let history = createHistory({ limit: HISTORY_LIMIT });
+let batch = null; // { id, type, commit, ids: Set, addresses, before, dirty } while a batch is open
+
+// () => void after the history changed (a step recorded, undone, redone, cleared).
+export const historyChanged = createHook('historyChanged');
+
+/**
+ * Registers an edit action type:
+ *   touches(action, ctx) → the addresses of the records it may change ({field, key})
+ *   apply(placement, action, ctx) → {changed, ...}; changes the records in place
+ *   commit 'layout' (recompute at once, draw, save) | 'editor' (commit()) | 'save'
+ * ctx = {layout (the plan drawn), env (plannerEnv)}. Returns a remover.
+ */
+export function registerEditAction(type, { touches, apply, commit = 'layout' } = {}) {
+  if (typeof type !== 'string' || !type) throw new TypeError('registerEditAction: type required');
+  if (typeof touches !== 'function' || typeof apply !== 'function') throw new TypeError(`registerEditAction(${type}): touches and apply required`);
+  const def = { touches, apply, commit };
+  editActions.set(type, def);
+  return () => {
+    if (editActions.get(type) === def) editActions.delete(type);
+  };
+}
+
+function finishEdit(kind) {
+  if (kind === 'layout') return commitLayoutEdit();
+  if (kind === 'editor') return commit({ plants: true });
+  requestSave();
+  return true;
+}
+
+function addressId(a) {
+  return a.key === undefined || a.key === null ? a.field : `${a.field}\u0000${a.key}`;
+}
+
+/**
+ * Applies an edit action through its registered type. With `batch`, the edit is
+ * part of a larger one (a brush stroke): the records are captured once before the
+ * first edit of the batch and the commit waits for endBatch(). `ctx` may supply
+ * {layout, env} (the drawing's); by default the last plan and plannerEnv().
+ * Returns the action's result ({changed, ...}).
+ */
+export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
+  const def = action && editActions.get(action.type);
+  if (!def) throw new Error(`unknown edit action: ${action && action.type}`);
+  const context = { layout: lastPlan?.layout ?? null, env: null, ...(ctx || {}) };
+  if (!context.env) context.env = plannerEnv();
+  const addresses = def.touches(action, context) || [];
+  if (batchId !== null && batchId !== undefined) {
+    if (batch && batch.id !== batchId) endBatch(batch.id);
+    if (!batch) batch = { id: batchId, type: action.type, commit: def.commit, ids: new Set(), addresses: [], before: [], dirty: false };
+    const fresh = addresses.filter((a) => !batch.ids.has(addressId(a)));
+    for (const a of fresh) {
+      batch.ids.add(addressId(a));
+      batch.addresses.push(a);
+    }
+    batch.before.push(...captureRecords(placement, fresh));
+    const result = def.apply(placement, action, context) || { changed: false };
+    if (result.changed) {
+      // listeners hear of the batch when it ends; until then only its own view redraws
+      batch.dirty = true;
+      deferSave();
+    }
+    return result;
+  }
+  if (batch) endBatch(batch.id);
+  const before = captureRecords(placement, addresses);
+  const result = def.apply(placement, action, context) || { changed: false };
+  const after = captureRecords(placement, addresses);
+  if (sameRecords(before, after)) return { ...result, changed: false };
+  history.record({ type: action.type, commit: def.commit, before, after });
+  notify('placement');
+  historyChanged.run();
+  finishEdit(def.commit);
+  return { ...result, changed: true };
+}
+
+/**
+ * Ends the open batch `id` (the open one without an id): when its edits changed
+ * anything, one history step and its commit. Returns whether it committed.
+ */
+export function endBatch(id = batch?.id) {
+  const b = batch;
+  if (!b || b.id !== id) return false;
+  batch = null;
+  if (!b.dirty) return false;
+  const after = captureRecords(placement, b.addresses);
+  if (!sameRecords(b.before, after)) {
+    history.record({ type: b.type, commit: b.commit, before: b.before, after });
+    historyChanged.run();
+  }
+  notify('placement');
+  finishEdit(b.commit);
+  return true;
+}
+
+function restoreStep(snaps, reverse) {
+  restoreRecords(placement, snaps, { reverse });
+  // a message about counts that are no longer there would mislead
+  for (const s of snaps) if (s.field === 'manual' && s.key !== undefined) delete placement.optMsg[s.key];
+}
+
+/** Undoes the last step (not while a batch is open); false when there is none. */
+export function undo() {
+  if (batch) return false;
+  const step = history.undo();
+  if (!step) return false;
+  restoreStep(step.before, true);
+  notify('placement');
+  historyChanged.run();
+  finishEdit(step.commit);
+  return true;
+}
+
+/** Redoes the last undone step; false when there is none. */
+export function redo() {
+  if (batch) return false;
+  const step = history.redo();
+  if (!step) return false;
+  restoreStep(step.after, false);
+  notify('placement');
+  historyChanged.run();
+  finishEdit(step.commit);
+  return true;
+}
+
+export function canUndo() {
+  return !batch && history.canUndo();
+}
+
+export function canRedo() {
+  return !batch && history.canRedo();
+}
+
+/** Steps available: {undo, redo}. */
+export function historySize() {
+  return history.size();
+}
+
+export function clearHistory() {
+  const had = history.canUndo() || history.canRedo();
+  history.clear();
+  if (had) historyChanged.run();
+}
+
+gardenReplaced.add(() => clearHistory());
+
+// The content and arrangement editors' edits and the reset of remembered positions.
+for (const [type, def] of Object.entries(EDITOR_EDITS)) registerEditAction(type, def);
+registerEditAction('resetPositions', {
+  touches: () => [{ field: 'positions' }],
+  apply: (st) => {
+    const had = Object.keys(st.positions).length > 0;
+    resetPositions(st);
+    return { changed: had };
+  },
+  commit: 'layout',
+});
 
 // ---------------------------------------------------------------- commit semantics
 
@@ -215,14 +401,15 @@ export function commit({ plants = false } = {}) {
   return commitChange();
 }
 
-/** A change still being typed: save and schedule the base preview, nothing committed. */
+/** A change still being typed: saved with the base preview, nothing committed. */
 export function saveAndPreview() {
   return commitChange();
 }
 
-/** Plain typing: the document is saved; the input column schedules the previews. */
+/** Plain typing: the document is saved with the planner preview that follows the keystroke. */
 export function save() {
-  return saveState();
+  deferSave();
+  avRefreshPlannerPreview();
 }
 
 /** Marks the change that just happened as committed (change events of the input column). */
@@ -258,7 +445,7 @@ export function commitLayoutEdit() {
     pendingCommit = false;
     pendingAfterEdit = false;
     pendingPlantEdit = false;
-    saveState();
+    requestSave();
   }
   return ran;
 }
@@ -309,7 +496,11 @@ export function renumberItems(removed = []) {
     raisedSel: areas.raisedSel == null ? areas.raisedSel : rename(areas.raisedSel),
     potSel: areas.potSel == null ? areas.potSel : rename(areas.potSel),
   };
-  if (renames.length || removed.length) containerKeysRenamed.run({ renames, removed });
+  if (renames.length || removed.length) {
+    // the history's records name areas by their old keys and render indices
+    clearHistory();
+    containerKeysRenamed.run({ renames, removed });
+  }
   notify('areas', 'placement');
   return renames;
 }
@@ -332,6 +523,7 @@ export function clearPlants() {
   placement.positionsSig = '';
   // nothing selected is remembered, so crops ticked next are reconciled as new ones
   qtySeen = {};
+  clearHistory();
   notify('selection', 'placement');
 }
 
@@ -529,4 +721,6 @@ export function _resetPlannerStateForTests() {
   pendingCommit = false;
   pendingAfterEdit = false;
   pendingPlantEdit = false;
+  history.clear();
+  batch = null;
 }

@@ -20,7 +20,7 @@ import { registerAction, bindActions } from '../core/actions.js';
 import { bindTabs, switchTab } from '../core/tabs.js';
 import { bindBedModal } from '../core/bed-modal.js';
 import {
-  loadState, startEmpty, saveStatus, clearSaved, exportData, settleStart, takeLoadNotices,
+  loadState, startEmpty, saveStatus, clearSaved, exportData, settleStart, takeLoadNotices, bindSaveFlush,
 } from '../core/document.js';
 import { showLoadNotices } from '../core/notice-view.js';
 import { beginRestore, finishRestore } from '../core/state.js';
@@ -64,6 +64,8 @@ function bindPage() {
     const b = e.target instanceof Element ? e.target.closest('[data-l]') : null;
     if (b) setLang(b.dataset.l);
   });
+  // a save still waiting for its frame is written when the page is hidden or left
+  bindSaveFlush(window);
   saveStatus.add(({ ok, text }) => {
     const tag = document.getElementById('savedTag');
     if (!tag) return;

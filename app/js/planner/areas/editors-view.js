@@ -10,18 +10,18 @@
 //   bindEditorEvents(root)       adds such listeners to root (for hosts outside the
 //                                input column, such as a dialog)
 //
-// Every edit changes the placement records (placement/) and ends in commit():
-// saved, previewed, and the next plan computation sees a committed edit of plants.
+// Every edit is an edit action (placement/editors.js EDITOR_EDITS) sent through the
+// planner's dispatch: it can be undone, and it ends in commit(): saved with the
+// preview, and the next plan computation sees a committed edit of plants.
 
 import { html, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../../core/lang.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
 import { cropNameRaw, findCrop } from '../../catalogue/index.js';
-import {
-  contentEditorModel, setManual, addContentRow, changeContentCrop, clearContent, optimizeContent, setArrMode, addArrSeg, delArrSeg, setArrSeg,
-} from '../placement/editors.js';
+import { contentEditorModel } from '../placement/editors.js';
 import { PLACEMENT_MESSAGES, placementText } from '../placement/messages.js';
-import { getPlacement, plannerEnv, placementChanged, commit, save } from '../state.js';
+import { getPlacement, plannerEnv, placementChanged, dispatch } from '../state.js';
+import { requestSave } from '../../core/document.js';
 import { fieldValue } from '../../core/field-view.js';
 
 // Which pot of a pot group each editor shows (group key → index); lives for the run.
@@ -135,11 +135,6 @@ export function areaEditorTemplate(key, lang = currentLang()) {
     </div>`;
 }
 
-function changed() {
-  placementChanged();
-  commit({ plants: true });
-}
-
 /**
  * Handles an input, change or click event of an editor. Returns true when the event
  * came from an editor control (handled or deliberately ignored).
@@ -152,57 +147,52 @@ export function handleEditorEvent(event) {
   const type = event.type;
   const isButton = target.tagName === 'BUTTON';
   if (isButton ? type !== 'click' : type !== 'change') return true;
-  const st = getPlacement();
   const areaKey = root.dataset.area;
   const key = root.dataset.edit;
-  const env = plannerEnv();
+  const send = (action) => dispatch({ key, ...action }, { ctx: { env: plannerEnv() } });
   switch (kind) {
     case 'pot':
       potIndex.set(areaKey, Number(target.value) || 0);
       placementChanged();
       break;
     case 'mode':
-      setArrMode(st, key, target.value, env);
-      changed();
+      send({ type: 'setArrMode', mode: target.value });
       break;
     case 'crop':
-      if (changeContentCrop(st, key, target.dataset.crop, target.value)) changed();
+      send({ type: 'changeContentCrop', oldId: target.dataset.crop, newId: target.value });
       break;
     case 'count':
-      setManual(st, key, target.dataset.crop, target.value);
-      changed();
+      if (!send({ type: 'setManual', cropId: target.dataset.crop, value: target.value }).changed) placementChanged();
       break;
     case 'remove':
-      setManual(st, key, target.dataset.crop, 0);
-      changed();
+      send({ type: 'setManual', cropId: target.dataset.crop, value: 0 });
       break;
     case 'add': {
       const crop = root.querySelector('[data-ed="addCrop"]')?.value;
       const n = root.querySelector('[data-ed="addCount"]')?.value;
-      if (crop && addContentRow(st, key, crop, n)) changed();
+      if (crop) send({ type: 'addContentRow', cropId: crop, value: n });
       break;
     }
     case 'optimize': {
-      const r = optimizeContent(st, key, env);
-      if (r?.changed) changed();
-      else {
+      const r = send({ type: 'optimizeContent' });
+      if (!r.changed) {
+        // the message changed (or the counts fit): shown, and the document saved
         placementChanged();
-        if (r?.save) save();
+        if (r.result?.save) requestSave();
       }
       break;
     }
     case 'clear':
-      clearContent(st, key);
-      changed();
+      send({ type: 'clearContent' });
       break;
     case 'seg':
-      if (setArrSeg(st, key, target.dataset.i, target.dataset.f, target.value).changed) changed();
+      if (!send({ type: 'setArrSeg', index: target.dataset.i, field: target.dataset.f, value: target.value }).changed) placementChanged();
       break;
     case 'delSeg':
-      if (delArrSeg(st, key, target.dataset.i)) changed();
+      send({ type: 'delArrSeg', index: target.dataset.i });
       break;
     case 'addSeg':
-      if (addArrSeg(st, key, env)) changed();
+      send({ type: 'addArrSeg' });
       break;
     default:
       break;

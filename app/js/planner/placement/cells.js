@@ -86,26 +86,59 @@ function samePositions(a, b) {
   return true;
 }
 
-/** Works out (and remembers) the positions of the plants of render index ci. */
-function resolvePositions(st, rec, ci, W, H) {
+/**
+ * The positions of the plants of render index ci, read from the state without
+ * changing it: the area's source (free list or arrangement) when it has one;
+ * else the positions remembered for ci, when they belong to this area and hold
+ * one per plant; else grid positions in W × H. {drawn, pos, remembered}
+ */
+export function positionsFor(st, rec, ci, W, H) {
   const key = rec && rec.key;
   const idx = String(ci);
-  if (hasOwn(st.ciKey, idx) && st.ciKey[idx] !== key) delete st.positions[idx];
-  st.ciKey[idx] = key;
   const drawn = drawnItems(st, rec);
   const N = drawn.items.length;
-  const remembered = hasOwn(st.positions, idx) ? st.positions[idx] : null;
-  if (drawn.sourcePos) {
-    if (!samePositions(remembered, drawn.sourcePos)) st.positions[idx] = drawn.sourcePos.map((p) => ({ ...p }));
-  } else if (!Array.isArray(remembered) || remembered.length !== N) {
-    st.positions[idx] = gridPositions(N, W, H);
-  }
-  const pos = st.positions[idx].map((p) => ({
+  const mine = !hasOwn(st.ciKey || {}, idx) || st.ciKey[idx] === key;
+  const remembered = mine && hasOwn(st.positions, idx) ? st.positions[idx] : null;
+  let src;
+  if (drawn.sourcePos) src = drawn.sourcePos;
+  else if (Array.isArray(remembered) && remembered.length === N) src = remembered;
+  else src = gridPositions(N, W, H);
+  const pos = src.map((p) => ({
     fx: Number.isFinite(Number(p && p.fx)) ? clamp01(Number(p.fx)) : 0.5,
     fy: Number.isFinite(Number(p && p.fy)) ? clamp01(Number(p.fy)) : 0.5,
   }));
-  st.ciItems[idx] = drawn.items.map((it) => it.id);
-  return { drawn, pos };
+  return { drawn, pos, remembered: src === remembered };
+}
+
+/**
+ * Remembers the positions of every area of a computed plan: part of the plan
+ * computation, never of drawing. For each render index, the positions the area
+ * is drawn with (positionsFor, at the drawn size sizeOf(entry) → {W, H}; null:
+ * the area's plants are not drawn, it is left alone) become positions[ci] when
+ * they differ, and ciKey[ci] records the area the index belongs to. Returns the
+ * number of areas whose positions changed.
+ */
+export function rememberPositions(st, layout, sizeOf) {
+  let changed = 0;
+  if (!st.ciKey || typeof st.ciKey !== 'object') st.ciKey = {};
+  for (const entry of renderOrder(layout)) {
+    const idx = String(entry.ci);
+    let size = null;
+    try {
+      size = typeof sizeOf === 'function' ? sizeOf(entry) : undefined;
+    } catch {
+      size = undefined;
+    }
+    if (size === null) continue; // an area whose plants are not drawn keeps what it had
+    const dims = size && positive(size.W) && positive(size.H) ? size : areaDims(entry.rec);
+    const { pos } = positionsFor(st, entry.rec, entry.ci, positive(dims.W ?? dims.w), positive(dims.H ?? dims.l));
+    if (!samePositions(st.positions[idx], pos)) {
+      st.positions[idx] = pos;
+      changed++;
+    }
+    st.ciKey[idx] = entry.key;
+  }
+  return changed;
 }
 
 function neutralCrop(id) {
@@ -126,14 +159,15 @@ export function safeColor(c) {
  * - cells: one per plant {index, id, known, name, color, crop, fx, fy, x, y, vr,
  *   pickR, iconScale, slot, ring: null | {kind: 'avoid' | 'good', r, title},
  *   remove: null | {dx, dy, r}} (remove marks only in a freely placed area).
- * Remembers the positions under positions[ci] and the crop ids under ciItems[ci].
+ * Reads the state only: positions come from positionsFor (rememberPositions
+ * keeps them when the plan is computed).
  */
 export function plantCells(st, rec, ci, W, H, env = {}) {
   const cmap = cropMap(env.crops);
   const key = rec && rec.key;
   const Wd = positive(W);
   const Hd = positive(H);
-  const { drawn, pos } = resolvePositions(st, rec, ci, Wd, Hd);
+  const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd);
   const N = drawn.items.length;
   const { cols, rows } = gridShape(N, Wd, Hd);
   const hasSource = !!drawn.sourcePos;
@@ -228,7 +262,7 @@ export function ensurePlacedForContainer(st, layout, ci, env = {}) {
     }
   } else {
     const { w, l } = areaDims(rec);
-    const { drawn, pos } = resolvePositions(st, rec, ci, w, l);
+    const { drawn, pos } = positionsFor(st, rec, ci, w, l);
     list = drawn.items.map((it, i) => {
       const crop = cmap.get(it.id) || neutralCrop(it.id);
       const p = { id: it.id, fx: pos[i] ? pos[i].fx : 0.5, fy: pos[i] ? pos[i].fy : 0.5, visualRadius: plantVisualRadius(crop, it.visualRadius) };
@@ -248,8 +282,9 @@ export function ensurePlacedForContainer(st, layout, ci, env = {}) {
  * when the area has no size or there is nothing to paint or erase.
  * brush = {cropId, erase, dense}.
  * Returns {cols, rows, cellW, cellH, caption, outline, W, H, cells: [{col, row, x,
- * y, w, h, cx, cy, occupied}]} (cells inset by 0.6 drawing units) and records
- * st.brushGridMeta[ci] = {key, ci, cropId, cols, rows, W, H, w, l}.
+ * y, w, h, cx, cy, occupied}], meta} (cells inset by 0.6 drawing units); meta =
+ * {key, ci, cropId, cols, rows, W, H, w, l} maps the pointer to cells. Reads the
+ * state only.
  */
 export function plannerBrushGrid(st, rec, ci, W, H, brush, env = {}) {
   const cmap = cropMap(env.crops);
@@ -294,14 +329,12 @@ export function plannerBrushGrid(st, rec, ci, W, H, brush, env = {}) {
 
   // Plants that can occupy a cell: the free list if the area has one, else the plants as drawn.
   const key = rec && rec.key;
-  const idx = String(ci);
   let pts;
   if (hasOwn(st.placed, key) && Array.isArray(st.placed[key])) {
     pts = st.placed[key].map((p) => ({ id: p.id, fx: Number(p.fx), fy: Number(p.fy) }));
   } else {
-    const ids = st.ciItems[idx] || [];
-    const pos = st.positions[idx] || [];
-    pts = ids.map((id, i) => ({ id, fx: pos[i] ? Number(pos[i].fx) : NaN, fy: pos[i] ? Number(pos[i].fy) : NaN }));
+    const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd);
+    pts = drawn.items.map((it, i) => ({ id: it.id, fx: pos[i] ? pos[i].fx : NaN, fy: pos[i] ? pos[i].fy : NaN }));
   }
   const onlyCrop = cropId && !b.erase ? cropId : '';
   pts = pts.filter((p) => Number.isFinite(p.fx) && Number.isFinite(p.fy) && (!onlyCrop || p.id === onlyCrop));
@@ -321,6 +354,6 @@ export function plannerBrushGrid(st, rec, ci, W, H, brush, env = {}) {
       });
     }
   }
-  st.brushGridMeta[idx] = { key, ci, cropId, cols, rows, W: Wd, H: Hd, w, l };
-  return { cols, rows, cellW, cellH, caption, outline, W: Wd, H: Hd, cells };
+  const meta = { key, ci, cropId, cols, rows, W: Wd, H: Hd, w, l };
+  return { cols, rows, cellW, cellH, caption, outline, W: Wd, H: Hd, cells, meta };
 }

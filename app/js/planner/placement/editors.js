@@ -302,3 +302,37 @@ export function arrEditorModel(st, key, env = {}) {
     },
   };
 }
+
+// ---------------------------------------------------------------- as edit actions
+
+const touchesRecords = (a) => [{ field: 'manual', key: String(a.key) }, { field: 'arrange', key: String(a.key) }];
+
+/**
+ * The editors' changes as edit actions (see the planner's dispatch): each touches
+ * the manual counts and the arrangement of its key and is committed as a change
+ * of the input column.
+ *   setManual {key, cropId, value}   addContentRow {key, cropId, value}
+ *   changeContentCrop {key, oldId, newId}   clearContent {key}   optimizeContent {key}
+ *   setArrMode {key, mode}   addArrSeg {key}   delArrSeg {key, index}
+ *   setArrSeg {key, index, field, value} → {changed, redraw}
+ */
+export const EDITOR_EDITS = Object.freeze({
+  setManual: { touches: touchesRecords, apply: (st, a) => ({ changed: setManual(st, a.key, a.cropId, a.value) }), commit: 'editor' },
+  addContentRow: { touches: touchesRecords, apply: (st, a) => ({ changed: addContentRow(st, a.key, a.cropId, a.value) }), commit: 'editor' },
+  changeContentCrop: {
+    touches: touchesRecords, apply: (st, a) => ({ changed: changeContentCrop(st, a.key, a.oldId, a.newId) }), commit: 'editor',
+  },
+  clearContent: { touches: touchesRecords, apply: (st, a) => ({ changed: clearContent(st, a.key) }), commit: 'editor' },
+  optimizeContent: {
+    touches: touchesRecords,
+    apply: (st, a, ctx) => {
+      const r = optimizeContent(st, a.key, (ctx && ctx.env) || {});
+      return { changed: !!(r && r.changed), result: r };
+    },
+    commit: 'editor',
+  },
+  setArrMode: { touches: touchesRecords, apply: (st, a, ctx) => ({ changed: setArrMode(st, a.key, a.mode, (ctx && ctx.env) || {}) }), commit: 'editor' },
+  addArrSeg: { touches: touchesRecords, apply: (st, a, ctx) => ({ changed: addArrSeg(st, a.key, (ctx && ctx.env) || {}) }), commit: 'editor' },
+  delArrSeg: { touches: touchesRecords, apply: (st, a) => ({ changed: delArrSeg(st, a.key, a.index) }), commit: 'editor' },
+  setArrSeg: { touches: touchesRecords, apply: (st, a) => setArrSeg(st, a.key, a.index, a.field, a.value), commit: 'editor' },
+});

@@ -159,9 +159,14 @@ export function parsePositions(raw) {
 /**
  * A placement state from the stored fields {manual, arrange, placed, positions,
  * positionsSig} (any of them may be missing or malformed).
- * Besides the stored maps it holds what lives only for the run: `optMsg` (last
- * optimisation message per key), `open` (content editors shown), and, per drawing,
- * `ciKey`, `ciItems` and `brushGridMeta` keyed by render index.
+ * The stored records (manual, arrange, placed, positions, positionsSig) are the
+ * model: edits change them through the planner's dispatch, the plan computation
+ * through the reconciliation and rememberPositions, and drawing only reads them.
+ * Besides them it holds what lives only for the run and is never stored nor
+ * undone: `optMsg` (last optimisation message per key), `open` (content editors
+ * shown) and `ciKey` (render index → the area whose positions it remembers, kept
+ * by rememberPositions). What one drawing needs for the pointer (the brush
+ * grids) belongs to the drawing.
  */
 export function createPlacementState(doc) {
   const d = isObj(doc) ? doc : {};
@@ -174,8 +179,6 @@ export function createPlacementState(doc) {
     optMsg: {},
     open: {},
     ciKey: {},
-    ciItems: {},
-    brushGridMeta: {},
   };
 }
 
@@ -188,6 +191,20 @@ export function serializePlacementState(st) {
     positions: parsePositions(st.positions),
     positionsSig: typeof st.positionsSig === 'string' ? st.positionsSig : '',
   };
+}
+
+// ---------------------------------------------------------------- what an edit touches
+
+/**
+ * The stored records an edit of one area may change, as history addresses: its
+ * free list, manual counts and arrangement, and (given its render index) its
+ * remembered positions.
+ */
+export function areaAddresses(key, ci = null) {
+  const k = String(key);
+  const out = [{ field: 'placed', key: k }, { field: 'manual', key: k }, { field: 'arrange', key: k }];
+  if (ci !== null && ci !== undefined && Number.isInteger(Number(ci))) out.push({ field: 'positions', key: String(Number(ci)) });
+  return out;
 }
 
 // ---------------------------------------------------------------- positions and signature

@@ -16,10 +16,16 @@
 // (planting/interact-view.js) works on these. Each area's drawing is cached: a brush
 // stroke redraws only the area it changed (redrawArea), the others are skipped.
 //
+// Drawing reads the planner's state and never changes it: positions were
+// remembered when the plan was computed (feature.js), and what only this drawing
+// needs (each area's brush grid with its pointer mapping, `pc.grid.meta`) lives in
+// the view (gridMeta(ci)).
+//
 //   renderPlantingView(plan, {workspace})   full draw (null: empties the panel)
 //   redrawView()                            full draw of the current plan
 //   redrawArea(ci, marks)                   one area again from the placement state
 //   currentView()                           {plan, env, areas, ...} of the last draw
+//   gridMeta(ci)                            the brush grid's pointer mapping of area ci
 //   registerLayoutSection(slot, fn)         fn(plan, lang) → template; LAYOUT_SECTIONS
 //   registerAreaLayer(slot, fn)             fn(area, lang) → svg template over an
 //                                           area's plants; AREA_LAYERS
@@ -44,8 +50,8 @@ import { plantCells, renderOrder } from '../placement/cells.js';
 import { NEUTRAL_COLOR } from '../placement/common.js';
 import { getPlacement, plannerEnv, getSelected } from '../state.js';
 import {
-  groundDrawing, containerDrawing, potDrawing, hexPoints, spiralPoints, summaryFigures, bedSizeGroups,
-  areaText, oneDecimal, areaPlants,
+  hexPoints, spiralPoints, summaryFigures, bedSizeGroups, areaText, oneDecimal, areaPlants, groundGeometry, areaDrawSize,
+  drawPlan,
 } from './geometry.js';
 import { ZOOM_MIN, ZOOM_MAX } from './pointer.js';
 import { getLayoutZoom, brushSettings, isSingleDelete, getPlannerBrush } from './state.js';
@@ -56,12 +62,7 @@ const t = (key, lang) => PLANTING_TEXT.t(key, lang);
 const r1 = (x) => Math.round(x * 10) / 10;
 const r3 = (x) => Math.round(x * 1000) / 1000;
 
-/** Plants drawn at most in one drawing of the plan; areas beyond show their count only. */
-export const MAX_DRAWN_PLANTS = 12000;
-/** Plants drawn at most in one area. */
-export const MAX_AREA_PLANTS = 5000;
-/** Areas drawn at most (beds, ground beds and pots together); the rest are counted in a note. */
-export const MAX_DRAWN_AREAS = 1500;
+export { MAX_DRAWN_PLANTS, MAX_AREA_PLANTS, MAX_DRAWN_AREAS } from './geometry.js';
 
 /** Margin (drawing units) around the plot of the ground garden. */
 const PLOT_PAD = 10;
@@ -115,6 +116,12 @@ let view = null;
 
 export function currentView() {
   return view;
+}
+
+/** The pointer mapping of the brush grid drawn over area ci, or null. */
+export function gridMeta(ci) {
+  const a = view && view.areas[Number(ci)];
+  return (a && a.pc && a.pc.grid && a.pc.grid.meta) || null;
 }
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -183,16 +190,10 @@ function artRegistry() {
   };
 }
 
-function groundGeometry(layout, workspace) {
-  const first = (layout.containers || []).find((c) => c && c.grid);
-  if (!first) return null;
-  return { ...groundDrawing(first.grid.plotW, first.grid.plotL, workspace), plotW: first.grid.plotW, plotL: first.grid.plotL };
-}
-
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
 /** How many plants an area holds, without working out where they stand. */
-function plantCount(rec, st) {
+export function plantCount(rec, st) {
   const list = rec && hasOwn(st.placed, rec.key) ? st.placed[rec.key] : null;
   if (Array.isArray(list) && list.length) return list.length;
   if (Array.isArray(rec && rec.arrPlants) && rec.arrPlants.length) return rec.arrPlants.length;
@@ -200,26 +201,15 @@ function plantCount(rec, st) {
 }
 
 function areaModel(entry, v, st, drawPlants = true) {
-  const { ci, key, rec, pot } = entry;
-  let kind;
-  let W;
-  let H;
+  const { ci, key, rec } = entry;
+  const { kind, W, H } = areaDrawSize(entry, v.ground, v.workspace);
   let transform = '';
-  if (pot) {
-    kind = 'pot';
-    ({ W, H } = potDrawing(rec.pot));
-  } else if (rec.grid && v.ground) {
-    kind = 'ground';
+  if (kind === 'ground') {
     const s = v.ground.scale;
-    W = Math.max(1, rec.grid.w * s);
-    H = Math.max(1, rec.grid.l * s);
     const x = PLOT_PAD + rec.grid.x * s;
     const y = PLOT_PAD + rec.grid.y * s;
     const rot = Number(rec.grid.rot) || 0;
     transform = `translate(${r1(x)} ${r1(y)})${rot ? ` rotate(${rot} ${r1(W / 2)} ${r1(H / 2)})` : ''}`;
-  } else {
-    kind = 'bed';
-    ({ W, H } = containerDrawing(rec.w, rec.l, v.workspace));
   }
   const pc = drawPlants
     ? plantCells(st, rec, ci, W, H, v.env)
@@ -241,20 +231,12 @@ function buildView(plan, workspace) {
   };
   addCrop(getPlannerBrush().cropId);
   for (const id of Object.keys(getSelected())) addCrop(id);
-  st.brushGridMeta = {};
   const order = renderOrder(plan.layout);
-  for (const k of Object.keys(st.ciItems)) if (Number(k) >= order.length) delete st.ciItems[k];
   const v = {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
-  let budget = MAX_DRAWN_PLANTS;
-  v.areas = order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
-    const n = plantCount(entry.rec, st);
-    const draw = n <= budget && n <= MAX_AREA_PLANTS;
-    if (draw) budget -= n;
-    return areaModel(entry, v, st, draw);
-  });
+  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw));
   v.hiddenAreas = order.length - v.areas.length;
   return v;
 }

@@ -6,14 +6,18 @@
 //
 // Every edit makes the area freely placed first (ensurePlacedForContainer) and,
 // when it changed the list, rebuilds the area's manual counts from it
-// (syncManualFromPlaced) and replaces its remembered positions and drawn crop ids
-// by the list's, so the drawing of the area can be redone from the state alone.
+// (syncManualFromPlaced) and replaces its remembered positions by the list's, so
+// the drawing of the area can be redone from the state alone.
+//
+// PLANTING_EDITS are these edits as the planner's edit actions (planner/state.js
+// dispatch): brushCells, movePlant, removePlant and dropPlant, each naming the
+// records it touches so that it can be undone.
 //
 // env: { crops: Map id → crop record (the crops in use), ... } as for placement/.
 
 import { ensurePlacedForContainer, syncManualFromPlaced, renderOrder } from '../placement/cells.js';
 import { plantVisualRadius } from '../placement/arrangement.js';
-import { brushSlot } from '../placement/records.js';
+import { brushSlot, areaAddresses } from '../placement/records.js';
 import { MAX_PLACED, NEUTRAL_COLOR } from '../placement/common.js';
 import { strokeCells, brushCellAt } from './pointer.js';
 
@@ -40,14 +44,13 @@ export function areaAt(layout, ci) {
   return entry && entry.key != null ? entry : null;
 }
 
-/** After a change of the list of `key` drawn at ci: manual counts, positions and drawn ids follow it. */
+/** After a change of the list of `key` drawn at ci: manual counts and positions follow it. */
 export function listChanged(st, key, ci, env = {}) {
   const list = hasOwn(st.placed, key) && Array.isArray(st.placed[key]) ? st.placed[key] : [];
   syncManualFromPlaced(st, key, cropsOf(env));
   const idx = String(ci);
   st.positions[idx] = list.map((p) => ({ fx: p.fx, fy: p.fy }));
-  st.ciItems[idx] = list.map((p) => p.id);
-  st.ciKey[idx] = key;
+  if (st.ciKey) st.ciKey[idx] = key;
 }
 
 function eraseAt(list, cell) {
@@ -121,29 +124,50 @@ export function applyBrushCell(st, layout, cell, brush, env = {}) {
 
 /**
  * A stroke: {ci, key, meta, last: the last cell or null, visited: Set of
- * "key|gx|gy", dirty}. Paints every cell on the line from the last cell to `next`
- * that this stroke has not visited yet, then remembers `next` as the last cell.
- * Returns the cells applied ([{gx, gy, changed}]); the stroke's dirty flag tells
- * whether anything changed since it started.
+ * "key|gx|gy", dirty}. The cells of the line from the last cell to `next` that
+ * this stroke has not visited yet ([{gx, gy, fx, fy}]); they count as visited and
+ * `next` becomes the last cell.
  */
-export function paintBrushStroke(st, layout, stroke, next, brush, env = {}) {
+export function strokeStep(stroke, next) {
   if (!stroke || !next) return [];
-  const done = [];
+  const out = [];
   for (const c of strokeCells(stroke.last, next)) {
     const id = `${stroke.key}|${c.gx}|${c.gy}`;
     if (stroke.visited.has(id)) continue;
     stroke.visited.add(id);
     const cell = brushCellAt(stroke.meta, c.gx, c.gy);
-    if (!cell) continue;
-    const r = applyBrushCell(st, layout, cell, brush, env);
-    if (r.changed) stroke.dirty = true;
-    done.push({ gx: cell.gx, gy: cell.gy, changed: r.changed });
+    if (cell) out.push({ gx: cell.gx, gy: cell.gy, fx: cell.fx, fy: cell.fy });
   }
   stroke.last = { gx: next.gx, gy: next.gy };
+  return out;
+}
+
+/**
+ * Applies brush cells ({gx, gy} of the grid `meta`) one after the other; returns
+ * [{gx, gy, changed}].
+ */
+export function applyBrushCells(st, layout, meta, cells, brush, env = {}) {
+  const out = [];
+  for (const c of Array.isArray(cells) ? cells : []) {
+    const cell = brushCellAt(meta, c.gx, c.gy);
+    if (!cell) continue;
+    out.push({ gx: cell.gx, gy: cell.gy, changed: applyBrushCell(st, layout, cell, brush, env).changed });
+  }
+  return out;
+}
+
+/**
+ * Paints the cells of one stroke step (strokeStep) at once. Returns the cells
+ * applied ([{gx, gy, changed}]); the stroke's dirty flag tells whether anything
+ * changed since it started.
+ */
+export function paintBrushStroke(st, layout, stroke, next, brush, env = {}) {
+  const done = applyBrushCells(st, layout, stroke && stroke.meta, strokeStep(stroke, next), brush, env);
+  if (done.some((c) => c.changed)) stroke.dirty = true;
   return done;
 }
 
-/** A new stroke over the area of a planting grid (meta from brushGridMeta). */
+/** A new stroke over the area of a planting grid (meta: the grid's pointer mapping, plannerBrushGrid().meta). */
 export function newStroke(meta) {
   return { ci: meta.ci, key: meta.key, meta, last: null, visited: new Set(), dirty: false };
 }
@@ -190,3 +214,82 @@ export function dropPlant(st, layout, ci, cropId, fx, fy, env = {}) {
   listChanged(st, area.key, ci, { ...env, crops });
   return true;
 }
+
+/**
+ * Makes the area drawn at ci freely placed (its plants as drawn become its list)
+ * and moves plant `pi` to fx, fy when both are given. Returns whether anything changed.
+ */
+export function fixAndMovePlant(st, layout, ci, pi, fx, fy, env = {}) {
+  const area = areaAt(layout, ci);
+  if (!area) return false;
+  const crops = cropsOf(env);
+  const wasFree = hasOwn(st.placed, area.key) && Array.isArray(st.placed[area.key]);
+  const list = ensurePlacedForContainer(st, layout, ci, { ...env, crops });
+  if (!list || !list[Number(pi)]) return !wasFree && !!list;
+  let moved = false;
+  if (Number.isFinite(fx) && Number.isFinite(fy)) {
+    const p = list[Number(pi)];
+    moved = p.fx !== fx || p.fy !== fy;
+    if (moved) movePlantTo(st, layout, ci, pi, fx, fy);
+  }
+  listChanged(st, area.key, ci, { ...env, crops });
+  return moved || !wasFree;
+}
+
+// ---------------------------------------------------------------- as edit actions
+
+function areaOf(layout, a) {
+  const area = areaAt(layout, Number(a.ci));
+  return area && area.key === a.key ? area : null;
+}
+
+const touchesArea = (a) => areaAddresses(a.key, a.ci);
+
+/**
+ * The planting view's edits as edit actions: {touches(action), apply(state,
+ * action, {layout, env}) → {changed, ...}, commit: 'layout'}. Every action names
+ * the area by its key and the render index it was drawn at (ci); an action whose
+ * area is no longer drawn there changes nothing.
+ *   brushCells  {key, ci, meta, cells: [{gx, gy}], brush: {mode, cropId}} → cells [{gx, gy, changed}]
+ *   movePlant   {key, ci, pi, fx?, fy?}  the area becomes freely placed; the plant moves
+ *   removePlant {key, ci, pi}            the area becomes freely placed; the plant goes
+ *   dropPlant   {key, ci, cropId, fx, fy}
+ */
+export const PLANTING_EDITS = Object.freeze({
+  brushCells: {
+    touches: touchesArea,
+    apply(st, a, { layout, env }) {
+      if (!areaOf(layout, a) || !a.meta || a.meta.key !== a.key) return { changed: false, cells: [] };
+      const cells = applyBrushCells(st, layout, a.meta, a.cells, a.brush, env);
+      return { changed: cells.some((c) => c.changed), cells };
+    },
+    commit: 'layout',
+  },
+  movePlant: {
+    touches: touchesArea,
+    apply(st, a, { layout, env }) {
+      if (!areaOf(layout, a)) return { changed: false };
+      return { changed: fixAndMovePlant(st, layout, Number(a.ci), Number(a.pi), Number(a.fx ?? NaN), Number(a.fy ?? NaN), env) };
+    },
+    commit: 'layout',
+  },
+  removePlant: {
+    touches: touchesArea,
+    apply(st, a, { layout, env }) {
+      if (!areaOf(layout, a)) return { changed: false };
+      const crops = cropsOf(env);
+      const list = ensurePlacedForContainer(st, layout, Number(a.ci), { ...env, crops });
+      if (!list) return { changed: false };
+      return { changed: removePlantAt(st, layout, Number(a.ci), Number(a.pi), { ...env, crops }) };
+    },
+    commit: 'layout',
+  },
+  dropPlant: {
+    touches: touchesArea,
+    apply(st, a, { layout, env }) {
+      if (!areaOf(layout, a)) return { changed: false };
+      return { changed: dropPlant(st, layout, Number(a.ci), a.cropId, Number(a.fx), Number(a.fy), env) };
+    },
+    commit: 'layout',
+  },
+});

@@ -2,26 +2,35 @@
 // the workspace form of the page and the area dialog.
 //
 // register(): the document fields `layoutZoom` and `plannerBrush`, the planting
-// view as the planner's layout renderer, and the actions its markup names.
-// start(): the setup toggle, the pointer handling, Escape, and the redraws that
-// follow the view's own state, the language and the crop selection.
+// view as the planner's layout renderer, its edit actions (planting/edit.js), the
+// remembering of positions when a plan is computed, and the actions its markup names.
+// start(): the setup toggle, the pointer handling, Escape and the undo keys, and the
+// redraws that follow the view's own state, the history, the language and the
+// crop selection.
 
 import { registerDocField } from '../../core/document.js';
 import { registerAction } from '../../core/actions.js';
-import { languageApplied } from '../../core/hooks.js';
+import { languageApplied, planComputed } from '../../core/hooks.js';
 import { setLayoutRenderer } from '../feature.js';
-import { plannerChanged } from '../state.js';
+import {
+  plannerChanged, registerEditAction, rememberDrawnPositions, historyChanged, getPlacement,
+} from '../state.js';
+import { PLANTING_EDITS } from './edit.js';
+import { groundGeometry, areaDrawSize, drawPlan } from './geometry.js';
+import { renderOrder } from '../placement/cells.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, normalizeBrush, viewStateChanged,
 } from './state.js';
 import { validZoom } from './pointer.js';
-import { renderPlantingView, redrawView, plantingViewDrawn } from './drawing-view.js';
+import {
+  renderPlantingView, redrawView, plantingViewDrawn, plantCount,
+} from './drawing-view.js';
 import { initDrag } from './interact-view.js';
 import { showBedInfo, refreshBedInfo } from './area-dialog-view.js';
 import {
   enterWorkspace, isWorkspace, mountSetupToggle, refreshSetupToggle, refreshPicker, bindWorkspaceKeys,
   zoomLayout, resetPositions, avOpenPlantPicker, avClosePlantPicker, av187ToggleSingleDelete, avStartErase,
-  avFinishBrush, avOpenSettings, avCloseSettings, av11041ToggleSetup,
+  avFinishBrush, avOpenSettings, avCloseSettings, av11041ToggleSetup, plannerUndo, plannerRedo, refreshUndoButtons,
 } from './workspace-view.js';
 
 const OWNER = 'planting-view';
@@ -32,7 +41,22 @@ export function renderLayout(plan) {
   return renderPlantingView(plan, { workspace: isWorkspace() });
 }
 
+/**
+ * Part of every plan computation: the positions each area is drawn with are
+ * remembered (at the size the planting view draws it), so drawing only reads them.
+ */
+export function rememberPlanPositions(plan) {
+  const layout = plan && plan.layout;
+  if (!layout) return;
+  const ground = groundGeometry(layout, true);
+  const st = getPlacement();
+  const drawn = new Set(drawPlan(renderOrder(layout), (e) => plantCount(e.rec, st)).filter((d) => d.draw).map((d) => d.entry.ci));
+  rememberDrawnPositions(layout, (entry) => (drawn.has(entry.ci) ? areaDrawSize(entry, ground, true) : null));
+}
+
 function registerActions() {
+  registerAction('plannerUndo', () => plannerUndo());
+  registerAction('plannerRedo', () => plannerRedo());
   registerAction('zoomLayout', (el) => zoomLayout(Number(el?.dataset.d)));
   registerAction('resetPositions', () => resetPositions());
   registerAction('showBedInfo', (el) => showBedInfo(el?.dataset.key));
@@ -56,6 +80,8 @@ export const plantingViewFeature = {
       apply: (v) => setPlannerBrush(normalizeBrush(v)),
     });
     setLayoutRenderer(renderLayout);
+    for (const [type, def] of Object.entries(PLANTING_EDITS)) registerEditAction(type, def);
+    planComputed.add(rememberPlanPositions);
     registerActions();
   },
   start() {
@@ -63,6 +89,7 @@ export const plantingViewFeature = {
     initDrag();
     bindWorkspaceKeys();
     viewStateChanged.add(() => redrawView());
+    historyChanged.add(() => refreshUndoButtons());
     plantingViewDrawn.add(() => refreshBedInfo());
     languageApplied.add(() => {
       refreshSetupToggle();

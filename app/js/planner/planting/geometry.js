@@ -165,3 +165,51 @@ export function bedSizeGroups(beds) {
   }
   return groups;
 }
+
+/** The ground garden's drawing of a plan: scale and size from its first ground bed's plot, or null. */
+export function groundGeometry(layout, workspace = true) {
+  const first = (layout && Array.isArray(layout.containers) ? layout.containers : []).find((c) => c && c.grid);
+  if (!first) return null;
+  return { ...groundDrawing(first.grid.plotW, first.grid.plotL, workspace), plotW: first.grid.plotW, plotL: first.grid.plotL };
+}
+
+/**
+ * Kind and drawn size {kind, W, H} of the planting rectangle of one render entry
+ * ({rec, pot} of renderOrder): a pot by its shape, a ground bed at the ground
+ * garden's scale (`ground` from groundGeometry), any other container fitted to its box.
+ */
+export function areaDrawSize(entry, ground, workspace = true) {
+  const rec = entry && entry.rec;
+  if (entry && entry.pot) {
+    const { W, H } = potDrawing(rec && rec.pot);
+    return { kind: 'pot', W, H };
+  }
+  if (rec && rec.grid && ground) {
+    return { kind: 'ground', W: Math.max(1, rec.grid.w * ground.scale), H: Math.max(1, rec.grid.l * ground.scale) };
+  }
+  const { W, H } = containerDrawing(rec && rec.w, rec && rec.l, workspace);
+  return { kind: 'bed', W, H };
+}
+
+/** Plants drawn at most in one drawing of the plan; areas beyond show their count only. */
+export const MAX_DRAWN_PLANTS = 12000;
+/** Plants drawn at most in one area. */
+export const MAX_AREA_PLANTS = 5000;
+/** Areas drawn at most (beds, ground beds and pots together); the rest are counted in a note. */
+export const MAX_DRAWN_AREAS = 1500;
+
+/**
+ * Which render entries get their plants drawn, in render order: at most
+ * MAX_DRAWN_AREAS areas, each with at most MAX_AREA_PLANTS plants, while the
+ * plants drawn stay within MAX_DRAWN_PLANTS. count(entry) → the area's plants.
+ * Returns [{entry, draw}] for the areas drawn at all.
+ */
+export function drawPlan(order, count) {
+  let budget = MAX_DRAWN_PLANTS;
+  return order.slice(0, MAX_DRAWN_AREAS).map((entry) => {
+    const n = count(entry);
+    const draw = n <= budget && n <= MAX_AREA_PLANTS;
+    if (draw) budget -= n;
+    return { entry, draw, n };
+  });
+}

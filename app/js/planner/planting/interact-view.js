@@ -1,46 +1,47 @@
 // Pointer handling of the planting view: brush strokes, dragging a plant, removing
 // one (its × mark or single-plant deletion), and dragging a crop chip onto an area.
-// Every edit changes the placement records in place (planting/edit.js) and ends in
-// refreshPlacement(): recomputed at once keeping remembered positions, drawn, saved.
+// Every edit is an edit action (planting/edit.js PLANTING_EDITS) sent through the
+// planner's dispatch, so it can be undone; it ends in refreshPlacement():
+// recomputed at once keeping remembered positions, drawn, saved.
 //
 // Strokes: a press inside an area while the brush is on captures the pointer on
 // the area's <svg>; every move paints the cells on the line from the last cell,
-// each at most once per stroke, and redraws only that area. The plan is computed
-// again once, when the stroke ends, if anything changed.
+// each at most once per stroke (one brushCells action per move, all of one batch),
+// and redraws only that area. The batch ends when the stroke does: one step of
+// the history, one computation of the plan and one save, if anything changed.
 //
-// Dragging: with the brush off, a press on a plant makes its area freely placed at
-// once; the plant follows the pointer after 3 px of travel (moved directly in the
-// drawing, clamped to the area) and the plan is computed again on release. A click
-// without movement on a plant of an automatic area leaves that area freely placed.
+// Dragging: with the brush off, a press on a plant starts a drag; the plant follows
+// the pointer after 3 px of travel (moved in the drawing only, clamped to the area)
+// and the release sends one movePlant action. A click without movement on a plant
+// of an automatic area sends it too: the area becomes freely placed.
 //
 // In a freely placed area the remove mark (×) follows the plant under the pointer;
 // pressing it removes that plant.
 //
 //   initDrag()                          binds the listeners (once)
 //   refreshPlacement()                  after an edit: recompute, draw, save
-//   removePlacement(ci, pi)             removes plant pi of the area drawn at ci
+//   removePlacement(ci, pi, {fix})      removes plant pi of the area drawn at ci
+//                                       (fix: an automatic area becomes free first)
 //   brushCellFromPointer(event, area)   the grid cell under the pointer, or null
 
 import { render } from '../../../vendor/lit-html/lit-html.js';
 import { lastPlan } from '../../core/state.js';
-import { saveState } from '../../core/document.js';
+import { requestSave } from '../../core/document.js';
 import { showToast } from '../../core/toast.js';
 import { reportError } from '../../core/errors.js';
 import { runAction } from '../../core/actions.js';
 import { findCrop } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { getPlacement, commitLayoutEdit } from '../state.js';
-import { ensurePlacedForContainer } from '../placement/cells.js';
+import { commitLayoutEdit, dispatch, endBatch } from '../state.js';
 import { toLocalPoint, cellAt, dragFraction, dropFraction, pastThreshold, edgeScroll } from './pointer.js';
-import { paintBrushStroke, newStroke, removePlantAt, movePlantTo, dropPlant, listChanged } from './edit.js';
-import { currentView, redrawArea, plantingViewDrawn } from './drawing-view.js';
+import { strokeStep, newStroke } from './edit.js';
+import { currentView, redrawArea, plantingViewDrawn, gridMeta } from './drawing-view.js';
 import { getPlannerBrush, brushActive, isSingleDelete } from './state.js';
 import { choosePickerCrop, avClosePlantPicker, pickerOpenMode, selectBrushCrop } from './workspace-view.js';
 import { PLANTING_TEXT } from './messages.js';
 
-const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
-
 let stroke = null;
+let strokeSeq = 0;
 let drag = null;
 let palette = null;
 let bound = false;
@@ -93,8 +94,22 @@ export function refreshPlacement() {
     return commitLayoutEdit();
   } catch (err) {
     reportError('refreshPlacement', err);
-    saveState();
+    requestSave();
     return false;
+  }
+}
+
+/** What an edit of the drawing works on: the plan drawn and the drawing's crops. */
+function editCtx(v) {
+  return { layout: v.plan.layout, env: v.env };
+}
+
+function send(v, action, options = {}) {
+  try {
+    return dispatch(action, { ...options, ctx: editCtx(v) });
+  } catch (err) {
+    reportError(`edit:${action.type}`, err);
+    return { changed: false };
   }
 }
 
@@ -103,19 +118,22 @@ export function brushCellFromPointer(event, areaEl) {
   const v = liveView();
   const a = v && areaOf(v, areaEl);
   if (!a) return null;
-  const meta = getPlacement().brushGridMeta[a.ci];
+  const meta = gridMeta(a.ci);
   if (!meta || meta.key !== a.key) return null;
   const p = toLocalPoint(inverseCtm(areaEl), event.clientX, event.clientY);
   return p ? cellAt(meta, p.x, p.y) : null;
 }
 
-/** Removes plant pi of the freely placed area drawn at ci; false when there is no such plant. */
-export function removePlacement(ci, pi) {
+/**
+ * Removes plant pi of the area drawn at ci; only a freely placed area has single
+ * plants, unless `fix` first makes the area freely placed. False when nothing went.
+ */
+export function removePlacement(ci, pi, { fix = false } = {}) {
   const v = liveView();
-  if (!v) return false;
-  if (!removePlantAt(getPlacement(), v.plan.layout, Number(ci), Number(pi), v.env)) return false;
-  refreshPlacement();
-  return true;
+  const a = v && v.areas[Number(ci)];
+  if (!a) return false;
+  if (!fix && !a.pc.free) return false;
+  return send(v, { type: 'removePlant', key: a.key, ci: a.ci, pi: Number(pi) }).changed;
 }
 
 // ---------------------------------------------------------------- strokes
@@ -123,12 +141,14 @@ export function removePlacement(ci, pi) {
 function startStroke(e, areaEl) {
   const v = liveView();
   const a = v && areaOf(v, areaEl);
-  const meta = a && getPlacement().brushGridMeta[a.ci];
+  const meta = a && gridMeta(a.ci);
   const svgEl = areaEl.ownerSVGElement;
   if (!meta || meta.key !== a.key || !svgEl) return;
   e.preventDefault();
   capture(svgEl, e.pointerId);
-  stroke = { ...newStroke(meta), pointerId: e.pointerId, svg: svgEl, areaEl, inv: inverseCtm(areaEl), marks: new Set() };
+  stroke = {
+    ...newStroke(meta), id: `stroke${++strokeSeq}`, pointerId: e.pointerId, svg: svgEl, areaEl, inv: inverseCtm(areaEl), marks: new Set(),
+  };
   strokeTo(e);
 }
 
@@ -138,9 +158,13 @@ function strokeTo(e) {
   const p = toLocalPoint(stroke.inv, e.clientX, e.clientY);
   const cell = p && cellAt(stroke.meta, p.x, p.y);
   if (!cell) return;
+  const cells = strokeStep(stroke, cell);
+  if (!cells.length) return;
   const brush = getPlannerBrush();
-  const done = paintBrushStroke(getPlacement(), v.plan.layout, stroke, cell, brush, withCrop(v, brush.cropId));
-  if (!done.length) return;
+  withCrop(v, brush.cropId);
+  const r = send(v, { type: 'brushCells', key: stroke.key, ci: stroke.ci, meta: stroke.meta, cells, brush }, { batch: stroke.id });
+  const done = r.cells || [];
+  if (done.some((c) => c.changed)) stroke.dirty = true;
   const erase = brush.mode === 'erase';
   if (erase) for (const c of done) stroke.marks.add(`${c.gx}:${c.gy}`);
   if (erase || done.some((c) => c.changed)) redrawArea(stroke.ci, erase ? stroke.marks : null);
@@ -151,8 +175,13 @@ function endStroke() {
   stroke = null;
   if (!s) return;
   if (s.svg.hasPointerCapture?.(s.pointerId)) s.svg.releasePointerCapture(s.pointerId);
-  if (s.dirty) refreshPlacement();
-  else if (s.marks.size) redrawArea(s.ci, null);
+  let committed = false;
+  try {
+    committed = endBatch(s.id);
+  } catch (err) {
+    reportError('endStroke', err);
+  }
+  if (!committed && s.marks.size) redrawArea(s.ci, null);
 }
 
 // ---------------------------------------------------------------- dragging and removing plants
@@ -161,21 +190,17 @@ function pressPlant(e, areaEl, plantEl) {
   const v = liveView();
   const a = v && areaOf(v, areaEl);
   const pi = plantIndex(plantEl);
-  if (!a || !Number.isInteger(pi)) return;
-  const st = getPlacement();
-  const wasFree = hasOwn(st.placed, a.key) && Array.isArray(st.placed[a.key]);
-  const list = ensurePlacedForContainer(st, v.plan.layout, a.ci, v.env);
-  if (!list || !list[pi]) return;
+  if (!a || !Number.isInteger(pi) || !a.pc.cells[pi]) return;
   e.preventDefault();
   if (isSingleDelete()) {
-    if (removePlacement(a.ci, pi)) showToast(PLANTING_TEXT.t('single_removed'), 'ok');
+    if (removePlacement(a.ci, pi, { fix: true })) showToast(PLANTING_TEXT.t('single_removed'), 'ok');
     return;
   }
   const svgEl = areaEl.ownerSVGElement;
   capture(svgEl, e.pointerId);
   drag = {
     plantEl, svg: svgEl, pointerId: e.pointerId, ci: a.ci, key: a.key, pi, W: a.W, H: a.H,
-    start: { x: e.clientX, y: e.clientY }, moved: false, converted: !wasFree, inv: inverseCtm(areaEl),
+    start: { x: e.clientX, y: e.clientY }, moved: false, to: null, inv: inverseCtm(areaEl),
   };
 }
 
@@ -189,7 +214,8 @@ function dragTo(e) {
   }
   const p = toLocalPoint(drag.inv, e.clientX, e.clientY);
   const f = p && dragFraction(p.x, p.y, drag.W, drag.H);
-  if (!f || !movePlantTo(getPlacement(), v.plan.layout, drag.ci, drag.pi, f.fx, f.fy)) return;
+  if (!f) return;
+  drag.to = f;
   drag.plantEl.setAttribute('transform', `translate(${Math.round(f.fx * drag.W * 10) / 10} ${Math.round(f.fy * drag.H * 10) / 10})`);
 }
 
@@ -200,10 +226,10 @@ function endDrag() {
   if (d.svg?.hasPointerCapture?.(d.pointerId)) d.svg.releasePointerCapture(d.pointerId);
   d.plantEl.classList.remove('dragging');
   const v = liveView();
-  if (!v || !(d.moved || d.converted)) return;
+  if (!v) return;
   // a plain click on a plant of an automatic area leaves the area freely placed too
-  listChanged(getPlacement(), d.key, d.ci, v.env);
-  refreshPlacement();
+  const to = d.moved && d.to ? d.to : { fx: null, fy: null };
+  send(v, { type: 'movePlant', key: d.key, ci: d.ci, pi: d.pi, fx: to.fx, fy: to.fy });
 }
 
 // ---------------------------------------------------------------- dragging a crop chip
@@ -279,7 +305,9 @@ export function paletteUp(e) {
   if (!a) return;
   const pt = toLocalPoint(inverseCtm(areaEl), e.clientX, e.clientY);
   const f = pt && dropFraction(pt.x, pt.y, a.W, a.H);
-  if (f && dropPlant(getPlacement(), v.plan.layout, a.ci, p.cropId, f.fx, f.fy, withCrop(v, p.cropId))) refreshPlacement();
+  if (!f) return;
+  withCrop(v, p.cropId);
+  send(v, { type: 'dropPlant', key: a.key, ci: a.ci, cropId: p.cropId, fx: f.fx, fy: f.fy });
 }
 
 // ---------------------------------------------------------------- remove mark and tooltip

@@ -3,9 +3,9 @@
 // client coordinates.
 //
 // An area is drawn as a W × H rectangle of drawing units (its planting rectangle);
-// the planting grid of the brush divides it into cols × rows cells (brushGridMeta
-// of placement/). Zoom, scrolling and a ground bed's rotation are all in the
-// screen matrix, so nothing here needs to know about them.
+// the planting grid of the brush divides it into cols × rows cells (the grid's
+// `meta` from placement/'s plannerBrushGrid). Zoom, scrolling and a ground bed's
+// rotation are all in the screen matrix, so nothing here needs to know about them.
 //
 //   toLocalPoint(inv, clientX, clientY)   client point → drawing units of the area
 //   cellAt(meta, x, y)                    grid cell under a local point, or null

@@ -14,9 +14,10 @@
 // edit was there), the drawer opens with the column so the work goes on where it was.
 //
 // Also here: the workspace toolbar `avPlannerToolbar` and the workspace label (drawn
-// by the planting view into its panel), the plant picker `avPlantPicker` with a chip
-// per selected crop (its drawing, how many the plan places, its name), and the brush
-// operations the toolbar and the picker call. Later features plug in through:
+// by the planting view into its panel) with undo and redo of the planner's edits (also
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y outside text fields), the plant picker `avPlantPicker`
+// with a chip per selected crop (its drawing, how many the plan places, its name), and
+// the brush operations the toolbar and the picker call. Later features plug in through:
 //   registerWorkspaceTool(slot, fn)      fn(lang) → template in a toolbar slot
 //   setAddDialogOpener(fn)               "🌱 Dodaj" opens fn() instead of the picker
 //   setConfigurationLauncher(fn)         "⚙️ Način Konfiguracije" opens fn() instead
@@ -28,18 +29,19 @@ import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../../core/lang.js';
 import { readText, writeText } from '../../core/store.js';
 import { showToast } from '../../core/toast.js';
-import { saveState } from '../../core/document.js';
+import { requestSave } from '../../core/document.js';
 import { lastPlan } from '../../core/state.js';
 import { reportError } from '../../core/errors.js';
 import { findCrop, cropNameRaw } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
-import { getSelected, getPlacement } from '../state.js';
-import { resetPositions as forgetPositions } from '../placement/records.js';
+import {
+  getSelected, dispatch, undo, redo, canUndo, canRedo,
+} from '../state.js';
 import { layoutCropCounts } from '../layout/summary.js';
 import { nextZoom } from './pointer.js';
 import {
   getLayoutZoom, setLayoutZoom, getPlannerBrush, setPlannerBrush, isSingleDelete, setSingleDelete,
-  isBedEditorOpen, brushFinished, viewStateChanged,
+  isBedEditorOpen, brushFinished,
 } from './state.js';
 import { PLANTING_TEXT, SI_ONLY } from './messages.js';
 
@@ -351,7 +353,7 @@ export function clearBrush() {
 export { clearBrush as avFinishBrush };
 
 function saveIfPlanned() {
-  if (lastPlan) saveState();
+  if (lastPlan) requestSave();
 }
 
 /** Single-plant deletion on or off (the brush goes off while it is on). */
@@ -380,12 +382,54 @@ export function zoomLayout(d) {
   return getLayoutZoom();
 }
 
-/** "↺ Ponastavi razpored": every remembered position is forgotten; redrawn and saved. */
+/** "↺ Ponastavi razpored": every remembered position is forgotten (an edit): recomputed, drawn, saved. */
 export function resetPositions() {
-  forgetPositions(getPlacement());
-  viewStateChanged.run('positions');
-  saveIfPlanned();
+  if (!lastPlan) return false;
+  dispatch({ type: 'resetPositions' });
   return true;
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+/** "↶ Razveljavi": the last edit of the placement undone. */
+export function plannerUndo() {
+  return undo();
+}
+
+/** "↷ Uveljavi": the last undone edit made again. */
+export function plannerRedo() {
+  return redo();
+}
+
+/** Whether a key press belongs to a field being typed in (its own undo applies there). */
+export function typingTarget(el) {
+  if (!(el instanceof Element)) return false;
+  if (el.closest('input, textarea, select')) return true;
+  return !!el.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') || el.isContentEditable === true;
+}
+
+/** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, unless a field has the focus. */
+export function undoKey(e) {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey || e.defaultPrevented) return false;
+  const k = String(e.key || '').toLowerCase();
+  const isUndo = k === 'z' && !e.shiftKey;
+  const isRedo = (k === 'z' && e.shiftKey) || (k === 'y' && !e.shiftKey);
+  if (!isUndo && !isRedo) return false;
+  if (typingTarget(e.target) || typingTarget(document.activeElement)) return false;
+  e.preventDefault();
+  if (isUndo) plannerUndo();
+  else plannerRedo();
+  return true;
+}
+
+/** Keeps the toolbar's undo and redo buttons in step with the history (between draws). */
+export function refreshUndoButtons() {
+  const bar = document.getElementById('avPlannerToolbar');
+  if (!bar) return;
+  const u = bar.querySelector('[data-action="plannerUndo"]');
+  const r = bar.querySelector('[data-action="plannerRedo"]');
+  if (u) u.disabled = !canUndo();
+  if (r) r.disabled = !canRedo();
 }
 
 // ---------------------------------------------------------------- the plant picker
@@ -505,6 +549,7 @@ export const WORKSPACE_TOOL_ORDER = Object.freeze([
   'singleDelete', // 🖱️ Izbriši rastlino / Končaj brisanje
   'erase', // 🧽 Briši z mrežo
   'finish', // ✕ Končaj
+  'undo', // ↶ Razveljavi / ↷ Uveljavi
   'status', // what the workspace is doing
   'bedEditor', // 🧭 Uredi postavitev gred / ✓ Končaj urejanje
   'settings', // ⚙️ Način Konfiguracije
@@ -553,6 +598,10 @@ function builtin(slot, lang) {
         aria-pressed=${b.mode === 'erase' ? 'true' : 'false'} ?disabled=${editing}>${t('ws_erase', lang)}</button>`;
     case 'finish':
       return html`<button type="button" class="av-tb-btn" data-action="avFinishBrush">${t('ws_finish', lang)}</button>`;
+    case 'undo':
+      return html`<button type="button" class="av-tb-btn av-tb-undo" data-action="plannerUndo" ?disabled=${!canUndo()}
+        title=${t('ws_undo_title', lang)}>${t('ws_undo', lang)}</button><button type="button" class="av-tb-btn av-tb-redo"
+        data-action="plannerRedo" ?disabled=${!canRedo()} title=${t('ws_redo_title', lang)}>${t('ws_redo', lang)}</button>`;
     case 'status':
       return html`<span class="av-tb-status" role="status">${workspaceStatus(lang)}</span>`;
     case 'settings':
@@ -585,8 +634,9 @@ export function workspaceToolbarTemplate(lang = currentLang()) {
   </div>`;
 }
 
-/** Escape ends single-plant deletion (when no dialog has taken it). */
+/** Escape ends single-plant deletion (when no dialog has taken it); Ctrl+Z / Ctrl+Shift+Z / Ctrl+Y. */
 export function bindWorkspaceKeys() {
+  document.addEventListener('keydown', undoKey);
   document.addEventListener('keydown', (e) => {
     if (e.key !== 'Escape' || e.defaultPrevented) return;
     const modal = document.getElementById('bedModal');
