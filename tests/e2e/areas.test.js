@@ -3,7 +3,7 @@
 // following their bed when another is removed, and absurd input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -20,10 +20,8 @@ async function reload(page) {
   return page;
 }
 
-// The page writes its document at most once per frame: read it once the frame has run.
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
-  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
-}), LS_KEY));
+// The stored document once the page has written what it had to save.
+const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
 const info = (page) => page.textContent('#groundAreaInfo');
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const options = (page, id) => page.$$eval(`#${id} option`, (els) => els.map((e) => e.textContent));

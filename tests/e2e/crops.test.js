@@ -2,7 +2,7 @@
 // plants that carry bad data.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -13,7 +13,7 @@ async function open(storage) {
   return page;
 }
 
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY));
+const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
 const row = (id) => `#cropList [data-crop="${id}"]`;
 const visibleRows = (page) => page.$$eval('#cropList .crop-item:not([hidden])', (els) => els.map((e) => e.dataset.crop));
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));

@@ -113,3 +113,14 @@ export function withBrowser({ viewport = { width: 1440, height: 900 }, locale = 
 
   return ctx;
 }
+
+// The stored text of `key` once the page has written what it still had to save
+// (saves are coalesced: a change is written with the next frame, typing with the
+// preview that follows the keystrokes).
+export function settledStored(page, key = 'vrtniPlaner_v1') {
+  return page.evaluate(async (k) => {
+    const { savePending } = await import('/js/core/document.js');
+    while (savePending()) await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    return localStorage.getItem(k);
+  }, key);
+}

@@ -2,7 +2,7 @@
 // change the plan and survive a reload; bad stored placement records are repaired.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -26,10 +26,8 @@ async function reload(page) {
   await ctx.watchPreviews(page);
 }
 
-// The page writes its document at most once per frame: read it once the frame has run.
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
-  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
-}), LS_KEY));
+// The stored document once the page has written what it had to save.
+const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
 // crop id → plants of known crops drawn in the area of that key in the planting view
 const tileCounts = (page, key) => page.$eval(`#layoutOut .pv-area[data-key="${key}"]`, (a) => {
   const counts = {};

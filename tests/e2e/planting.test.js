@@ -4,7 +4,7 @@
 // as text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -25,10 +25,8 @@ async function reload(page) {
   await ready(page);
 }
 
-// The page writes its document at most once per frame: read it once the frame has run.
-const storedDoc = async (page) => JSON.parse(await page.evaluate((k) => new Promise((done) => {
-  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
-}), LS_KEY));
+// The stored document once the page has written what it had to save.
+const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
 const area = (key) => `#layoutOut .pv-area[data-key="${key}"]`;
 const plantsIn = (page, key) => page.$$eval(`${area(key)} .pv-plant`, (els) => els.map((e) => e.dataset.cropId));
 

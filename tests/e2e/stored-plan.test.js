@@ -3,7 +3,7 @@
 // user had is lost, nothing is written before the first change.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -23,7 +23,8 @@ async function showInputs(page) {
   await page.waitForSelector('#groundL', { state: 'visible' });
 }
 
-const stored = (page, key = LS_KEY) => page.evaluate((k) => localStorage.getItem(k), key);
+// what is stored under `key` once the page has written what it had to save
+const stored = (page, key = LS_KEY) => settledStored(page, key);
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const notice = (page) => page.$$eval('#docNotice .doc-notice-text', (els) => els.map((e) => e.textContent.trim()));
 
@@ -142,6 +143,7 @@ test('with no room for the copy, saving stays off and the stored text is never r
   assert.match((await notice(page))[0], /^⚠️ Shranjenega načrta ni bilo mogoče prebrati in kopije ni bilo mogoče shraniti/);
   assert.equal(await stored(page, COPY_KEY), null);
   await page.fill('#groundW', '9');
+  await page.waitForFunction(() => document.getElementById('savedTag').textContent !== '');
   assert.equal(await page.textContent('#savedTag'), '⚠️ ni shranjeno');
   assert.equal(await stored(page), text);
   await page.evaluate(() => localStorage.clear());

@@ -4,7 +4,7 @@
 // brush stroke, and what was typed stored when the page goes away.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -35,10 +35,8 @@ async function open(storage) {
   return page;
 }
 
-// The stored text once the frame's save has run.
-const storedText = (page) => page.evaluate((k) => new Promise((done) => {
-  requestAnimationFrame(() => setTimeout(() => done(localStorage.getItem(k)), 0));
-}), LS_KEY);
+// The stored text once the page has written what it had to save.
+const storedText = (page) => settledStored(page, LS_KEY);
 const storedDoc = async (page) => JSON.parse(await storedText(page));
 
 // The stored document once `holds(doc)`, checked after every frame (at most ~600 frames).
@@ -181,7 +179,8 @@ for (const c of EDITS) {
   test(`undo and redo: ${c.name}`, async () => {
     const page = await open({ [LS_KEY]: c.seed });
     if (c.prepare) await c.prepare(page);
-    const before = await storedText(page);
+    // start-up leaves the stored text as it was: the garden as the page would write it
+    const before = await page.evaluate(async () => JSON.stringify((await import('/js/core/document.js')).gatherState()));
     assert.equal(await page.isDisabled(UNDO), true, 'nothing to undo yet');
     await c.edit(page);
     await page.waitForFunction(() => !document.querySelector('#avPlannerToolbar [data-action="plannerUndo"]').disabled);
