@@ -7,7 +7,7 @@
 
 import { isPlainObject } from './helpers.js';
 import { isSupportedLang } from './lang.js';
-import { parseNumber } from './numbers.js';
+import { parseNumber, numberIn, intIn } from './numbers.js';
 import { VERSION } from './version.js';
 
 export const LS_KEY = 'vrtniPlaner_v1';
@@ -86,16 +86,6 @@ export function isStoredId(id) {
 // A number given as a number or as the text of an input control; NaN otherwise.
 export function toNumber(value) {
   return parseNumber(value);
-}
-
-function numberIn(value, min, max, fallback) {
-  const n = parseNumber(value);
-  return Number.isFinite(n) && n >= min && n <= max ? n : fallback;
-}
-
-function intIn(value, min, max, fallback) {
-  const n = parseNumber(value);
-  return Number.isFinite(n) && n >= min && n <= max ? Math.floor(n) : fallback;
 }
 
 /** [key, value] pairs of a stored map, prototype keys left out. */

@@ -38,3 +38,15 @@ export function toCount(value) {
   if (!(n > 0)) return 0;
   return Math.min(MAX_COUNT, Math.floor(n));
 }
+
+/** The number in `value` when it lies in [min, max], else `fallback`. */
+export function numberIn(value, min, max, fallback) {
+  const n = parseNumber(value);
+  return Number.isFinite(n) && n >= min && n <= max ? n : fallback;
+}
+
+/** The whole part of the number in `value` when it lies in [min, max], else `fallback`. */
+export function intIn(value, min, max, fallback) {
+  const n = parseNumber(value);
+  return Number.isFinite(n) && n >= min && n <= max ? Math.floor(n) : fallback;
+}

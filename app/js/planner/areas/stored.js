@@ -11,7 +11,7 @@
 
 import { isPlainObject } from '../../core/helpers.js';
 import { entries, isStoredId, recordList } from '../../core/document-model.js';
-import { parseNumber, toCount } from '../../core/numbers.js';
+import { parseNumber, toCount, numberIn, intIn } from '../../core/numbers.js';
 import { MAX_GRID_AXIS, MAX_POTS_PER_GROUP } from '../layout/layout.js';
 
 /** Raised beds and pot groups a stored document may hold; more are not opened. */
@@ -26,16 +26,6 @@ const MAX_CM = 100000;
 const MAX_SHORT_TEXT = 64;
 
 const POT_DEFAULTS = Object.freeze({ d: 30, a: 30, w: 40, l: 80, h: 30 });
-
-function numberIn(value, min, max, fallback) {
-  const n = parseNumber(value);
-  return Number.isFinite(n) && n >= min && n <= max ? n : fallback;
-}
-
-function intIn(value, min, max, fallback) {
-  const n = parseNumber(value);
-  return Number.isFinite(n) && n >= min && n <= max ? Math.floor(n) : fallback;
-}
 
 // Value of a ground control: stored as the control's text, read back as text.
 function controlText(value, min, max, fallback, integer = false) {
