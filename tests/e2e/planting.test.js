@@ -5,6 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
+import { area, cellPoint, stroke } from './planting-helpers.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -27,22 +28,7 @@ async function reload(page) {
 
 // The stored document once the page has written what it had to save.
 const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
-const area = (key) => `#layoutOut .pv-area[data-key="${key}"]`;
 const plantsIn = (page, key) => page.$$eval(`${area(key)} .pv-plant`, (els) => els.map((e) => e.dataset.cropId));
-
-// Client point of cell (gx, gy) of a cols × rows grid over an area's planting rectangle.
-async function cellPoint(page, key, cols, rows) {
-  await page.locator(area(key)).scrollIntoViewIfNeeded();
-  const box = await page.locator(`${area(key)} .pv-hit`).boundingBox();
-  return (gx, gy) => ({ x: box.x + ((gx + 0.5) * box.width) / cols, y: box.y + ((gy + 0.5) * box.height) / rows });
-}
-
-async function stroke(page, points) {
-  await page.mouse.move(points[0].x, points[0].y);
-  await page.mouse.down();
-  for (const p of points.slice(1)) await page.mouse.move(p.x, p.y);
-  await page.mouse.up();
-}
 
 test('a brush stroke plants the cells on its line with their slots and centres; painting the same cells again adds nothing', async () => {
   // a 120 × 100 cm bed the user emptied; lettuce (25 × 25 cm) gives a 4 × 4 grid

@@ -5,12 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
+import { area, cellPoint, stroke } from './planting-helpers.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
 const UNDO = '#avPlannerToolbar [data-action="plannerUndo"]';
 const REDO = '#avPlannerToolbar [data-action="plannerRedo"]';
-const area = (key) => `#layoutOut .pv-area[data-key="${key}"]`;
 const dialog = '#bedModal .area-editor';
 
 // Every write of the plan document is counted (window.__docWrites).
@@ -54,19 +54,6 @@ async function storedWhen(page, holds) {
 async function expectStored(page, text, what) {
   await page.waitForFunction(([k, t]) => localStorage.getItem(k) === t, [LS_KEY, text], { timeout: 8000 }).catch(() => {});
   assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), LS_KEY)), JSON.parse(text), what);
-}
-
-async function cellPoint(page, key, cols, rows) {
-  await page.locator(area(key)).scrollIntoViewIfNeeded();
-  const box = await page.locator(`${area(key)} .pv-hit`).boundingBox();
-  return (gx, gy) => ({ x: box.x + ((gx + 0.5) * box.width) / cols, y: box.y + ((gy + 0.5) * box.height) / rows });
-}
-
-async function stroke(page, points) {
-  await page.mouse.move(points[0].x, points[0].y);
-  await page.mouse.down();
-  for (const p of points.slice(1)) await page.mouse.move(p.x, p.y);
-  await page.mouse.up();
 }
 
 const bed = (extra = {}) => ({ groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], ...extra });
