@@ -5,12 +5,11 @@ import {
   optimizeContent, setManual, addContentRow, changeContentCrop, clearContent, contentEditorModel, setArrMode, addArrSeg, setArrSeg, delArrSeg,
 } from '../../app/js/planner/placement/editors.js';
 import { containerCapacity } from '../../app/js/planner/placement/arrangement.js';
+import { BUILTIN_CROPS } from '../../app/js/catalogue/crops-data.js';
 
-const CROPS = [
-  { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60 },
-  { id: 'solata', n: 'Solata', col: '#8bc34a', sp: 25, rows: 25 },
-  { id: 'bazilika', n: 'Bazilika', col: '#4caf50', sp: 25, rows: 32 },
-];
+// The catalogue's records: one plant takes tomato 45 × 80 cm = 0.36 m²,
+// lettuce 25 × 25 cm = 0.0625 m², basil 25 × 32 cm = 0.08 m².
+const CROPS = ['paradiznik', 'solata', 'bazilika'].map((id) => BUILTIN_CROPS.find((c) => c.id === id));
 const inp = {
   beds: [{ key: 'bed0', kind: 'raised', w: 100, l: 120, h: 40 }],
   pots: [{ key: 'pot0', shape: 'square', a: 30, count: 3, area: 0.09 }],
@@ -19,22 +18,26 @@ const env = (extra = {}) => ({ crops: CROPS, inp, bedDims: { ground1: { w: 150, 
 
 test('optimising an over-full bed lowers the counts to what fits', () => {
   const st = createPlacementState({ manual: { bed0: { paradiznik: 10, solata: 10, gone: 4 } } });
+  // wanted 10 · 0.36 + 10 · 0.0625 = 4.225 m² in 100 × 120 cm = 1.20 m²: each count is scaled
+  // by 1.2 / 4.225 = 0.284 to 2 (0.845 m²), then the smallest plant is added while it fits:
+  // lettuces 3..7 reach 1.1575 m², an 8th (1.22) or a 3rd tomato (1.5175) would not fit
   const r = optimizeContent(st, 'bed0', env());
-  assert.equal(r.message.text, '⚙️ Želeno (3.63 m²) ne gre v 1.20 m². Optimiran predlog: Paradižnik 10→3, Solata 10→4. Zasedeno 1.15 m².');
-  assert.deepEqual(r.message.crops.map((c) => [c.id, c.want, c.got]), [['paradiznik', 10, 3], ['solata', 10, 4]]);
+  assert.equal(r.message.text, '⚙️ Želeno (4.23 m²) ne gre v 1.20 m². Optimiran predlog: Paradižnik 10→2, Solata 10→7. Zasedeno 1.16 m².');
+  assert.deepEqual(r.message.crops.map((c) => [c.id, c.want, c.got]), [['paradiznik', 10, 2], ['solata', 10, 7]]);
   assert.ok(r.changed && r.save);
-  assert.deepEqual(st.manual.bed0, { paradiznik: 3, solata: 4, gone: 4 }); // an unknown id is left alone
+  assert.deepEqual(st.manual.bed0, { paradiznik: 2, solata: 7, gone: 4 }); // an unknown id is left alone
   assert.equal(st.optMsg.bed0, r.message);
 
   // what fits stays, and says how much room is left
   const fits = optimizeContent(st, 'bed0', env());
-  assert.equal(fits.message.text, '✅ Vse gre v prostor (po standardnih razmikih). Zasedeno 1.15 / 1.20 m² · ostane 0.05 m².');
+  // 1.20 − 1.1575 = 0.0425 m² left
+  assert.equal(fits.message.text, '✅ Vse gre v prostor (po standardnih razmikih). Zasedeno 1.16 / 1.20 m² · ostane 0.04 m².');
   assert.ok(!fits.changed && fits.save);
 
   // no room at all: every crop goes, and so does the record
   const tiny = { ...env(), inp: { beds: [{ key: 'bed0', w: 10, l: 10 }], pots: [] } };
   const st2 = createPlacementState({ manual: { bed0: { paradiznik: 2 } } });
-  assert.equal(optimizeContent(st2, 'bed0', tiny).message.text, '⚙️ Želeno (0.60 m²) ne gre v 0.01 m². Optimiran predlog: Paradižnik 2→0. Zasedeno 0.00 m².');
+  assert.equal(optimizeContent(st2, 'bed0', tiny).message.text, '⚙️ Želeno (0.72 m²) ne gre v 0.01 m². Optimiran predlog: Paradižnik 2→0. Zasedeno 0.00 m².');
   assert.equal(st2.manual.bed0, undefined);
 
   const cases = [
@@ -92,11 +95,11 @@ test('editor model: pots, capacity line and unknown crops', () => {
   const own = contentEditorModel(st, 'pot0#1', env());
   assert.deepEqual(own.rows.map((r) => [r.id, r.count]), [['bazilika', 2]]);
   assert.deepEqual(own.addChoices, ['paradiznik', 'solata']);
-  assert.equal(own.capacity.text, 'Used ≈ 0.16 m² / 0.09 m² ⚠️ too much for the space');
+  assert.equal(own.capacity.text, 'Used ≈ 0.16 m² / 0.09 m² ⚠️ too much for the space'); // 2 · 0.08
 
   const bed = contentEditorModel(st, 'bed0', env({ lang: 'si' }));
   assert.equal(bed.mode, 'counts');
-  assert.equal(bed.capacity.text, 'Zasedeno ≈ 1.50 m² / 1.20 m² ⚠️ preveč za prostor');
+  assert.equal(bed.capacity.text, 'Zasedeno ≈ 1.80 m² / 1.20 m² ⚠️ preveč za prostor'); // 5 · 0.36
 
   assert.equal(contentEditorModel(st, 'bed0', env({ selected: {} })).text, 'First choose plants in step 3.');
   assert.equal(contentEditorModel(st, 'bed7', env()), null);

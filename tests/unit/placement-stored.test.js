@@ -6,12 +6,12 @@ import {
 } from '../../app/js/planner/placement/cells.js';
 import { arrangePlants } from '../../app/js/planner/placement/arrangement.js';
 import { MAX_COUNT, MAX_ROWS } from '../../app/js/planner/placement/common.js';
+import { BUILTIN_CROPS } from '../../app/js/catalogue/crops-data.js';
 
-const CROPS = [
-  { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60 },
-  { id: 'solata', n: 'Solata', col: 'red; x', sp: 25, rows: 25 },
-  { id: 'bazilika', n: 'Bazilika', col: '#4caf50', sp: 25, rows: 32 },
-];
+// The catalogue's tomato (45 × 80 cm), lettuce (25 × 25 cm) and basil (25 × 32 cm);
+// the lettuce carries a colour that is not #rrggbb, which must be drawn neutrally.
+const catalogued = (id) => BUILTIN_CROPS.find((c) => c.id === id);
+const CROPS = [catalogued('paradiznik'), { ...catalogued('solata'), col: 'red; x' }, catalogued('bazilika')];
 const env = { crops: CROPS, lang: 'si' };
 
 test('stored per-area records are sanitised on reading', () => {

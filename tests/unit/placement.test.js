@@ -7,15 +7,15 @@ import {
   plantCells, plannerBrushGrid, ensurePlacedForContainer, renderOrder, rememberPositions,
 } from '../../app/js/planner/placement/cells.js';
 import { createPlacementState, applyPlanSignature } from '../../app/js/planner/placement/records.js';
+import { BUILTIN_CROPS } from '../../app/js/catalogue/crops-data.js';
 
-const CROPS = [
-  { id: 'paradiznik', n: 'Paradižnik', col: '#e0473b', sp: 50, rows: 60, companion: 'bazilika', avoid: 'krompir' },
-  { id: 'solata', n: 'Solata', col: '#8bc34a', sp: 25, rows: 25, companion: '-', avoid: 'peteršilj' },
-  { id: 'bazilika', n: 'Bazilika', col: '#4caf50', sp: 25, rows: 32, companion: 'paradižnik', avoid: '-' },
-  { id: 'redkvica', n: 'Redkvica', col: '#d6406a', sp: 5, rows: 15 },
-  { id: 'krompir', n: 'Krompir', col: '#b08968', sp: 35, rows: 70, companion: '-', avoid: 'paradižnik' },
-  { id: 'koper', n: 'Koper', sp: 19, rows: 19 },
-];
+// The catalogue's own records, so the expected values below follow its spacings
+// (in-row × between rows, cm):
+//   tomato 45 × 80 (0.36 m²), lettuce 25 × 25 (0.0625 m²), basil 25 × 32 (0.08 m²),
+//   radish 4 × 18, potato 35 × 70, dill 7 × 22.
+// Relations: tomato avoids potato, potato avoids tomato, basil goes well with tomato.
+const CROPS = ['paradiznik', 'solata', 'bazilika', 'redkvica', 'krompir', 'kopr']
+  .map((id) => BUILTIN_CROPS.find((c) => c.id === id));
 const env = { crops: CROPS, lang: 'si' };
 
 const near = (a, b) => Math.abs(a - b) < 1e-12;
@@ -37,6 +37,8 @@ test('rows arrangement spreads the intercrop between the mains of each row', () 
     ],
   };
   const r = arrangePlants({ w: 120, l: 300 }, arr, CROPS);
+  // tomatoes: 120 cm / 45 cm = 2.67 → 2 per row; the 4 basils over 3 rows:
+  // round(4·1/3) = 1, round(4·2/3) − 1 = 2, 4 − 3 = 1
   const T = 4;
   const y = (i) => (i + 0.5) / T;
   assertPlants(r.plants, [
@@ -45,7 +47,7 @@ test('rows arrangement spreads the intercrop between the mains of each row', () 
     // 2 + 2, basil second and fourth
     ['paradiznik', 1 / 8, y(1)], ['bazilika', 3 / 8, y(1)], ['paradiznik', 5 / 8, y(1)], ['bazilika', 7 / 8, y(1)],
     ['paradiznik', 1 / 6, y(2)], ['bazilika', 3 / 6, y(2)], ['paradiznik', 5 / 6, y(2)],
-    // lettuce: floor(120 / 25) = 4 per row
+    // lettuce: 120 cm / 25 cm = 4.8 → 4 per row
     ['solata', 1 / 8, y(3)], ['solata', 3 / 8, y(3)], ['solata', 5 / 8, y(3)], ['solata', 7 / 8, y(3)],
   ]);
   assert.deepEqual(r.assign.map((a) => [a.cropId, a.count]), [['paradiznik', 6], ['bazilika', 4], ['solata', 4]]);
@@ -55,25 +57,41 @@ test('rows arrangement spreads the intercrop between the mains of each row', () 
   ]);
 });
 
+test('a row holds as many main plants as its width takes at their in-row spacing', () => {
+  const cases = [
+    // [bed width cm, crop, plants per row]
+    [90, 'paradiznik', 2], // 90 / 45 = 2 exactly
+    [89, 'paradiznik', 1], // 1.98
+    [135, 'paradiznik', 3], // 135 / 45 = 3 (the 80 cm between rows plays no part across)
+    [30, 'paradiznik', 1], // narrower than one spacing: still one plant
+    [100, 'redkvica', 25], // 100 / 4
+    [20, 'kopr', 2], // 20 / 7 = 2.86
+  ];
+  for (const [w, id, perRow] of cases) {
+    const r = arrangePlants({ w, l: 100 }, { mode: 'rows', segs: [{ crop: id, n: 1 }] }, CROPS);
+    assertPlants(r.plants, Array.from({ length: perRow }, (_, j) => [id, (j + 0.5) / perRow, 0.5]));
+  }
+});
+
 test('zones get shares by weight and keep their intercrop inside their band', () => {
-  const tomato50x60 = CROPS; // tomato 0.3 m², lettuce 0.0625 m²
+  // weights: A 4 · 0.0625 = 0.25 m², B 2 · 0.36 + 5 · 0.08 = 1.12 m²
   const r = arrangePlants({ w: 100, l: 200 }, {
     mode: 'zones-len',
     segs: [
       { name: 'A', crop: 'solata', n: 4, inter: '', interN: 0 },
       { name: 'B', crop: 'paradiznik', n: 2, inter: 'bazilika', interN: 5 }, // more intercrop than cells
     ],
-  }, tomato50x60);
-  const fA = 0.25 / (0.25 + 0.6 + 5 * 0.08);
+  }, CROPS);
+  const fA = 0.25 / 1.37;
   assert.ok(near(r.zones[0].end, fA) && near(r.zones[1].start, fA) && near(r.zones[1].end, 1));
   assert.equal(r.plants.length, 11);
   for (const p of r.plants.filter((q) => q.cropId !== 'solata')) assert.ok(p.fy > fA && p.fy < 1, JSON.stringify(p));
   for (const p of r.plants.filter((q) => q.cropId === 'solata')) assert.ok(p.fy > 0 && p.fy < fA);
 
-  // Two zones without intercrop: 0.25 / 0.85 of the length for the lettuces.
+  // Two zones without intercrop: 0.25 / (0.25 + 2 · 0.36) = 0.25 / 0.97 of the width for the lettuces.
   const r2 = arrangePlants({ w: 100, l: 200 }, { mode: 'zones-wid', segs: [
     { name: 'A', crop: 'solata', n: 4 }, { name: 'B', crop: 'paradiznik', n: 2 }] }, CROPS);
-  assert.ok(near(r2.zones[0].end, 0.25 / 0.85));
+  assert.ok(near(r2.zones[0].end, 0.25 / 0.97));
   assert.equal(r2.zones[0].ax, 'x');
 
   assert.equal(arrangePlants({ w: 100, l: 100 }, { mode: 'rows', segs: [{ crop: 'nobody', n: 2 }] }, CROPS), null);
@@ -82,12 +100,15 @@ test('zones get shares by weight and keep their intercrop inside their band', ()
 test('brush grid sizes', () => {
   const cases = [
     // [w, l, brush, cols, rows, caption]
-    [300, 120, { cropId: 'solata' }, 12, 4, 'Mreža: 25×25 cm'],
-    [400, 200, { cropId: 'redkvica' }, 54, 8, 'Mreža: 5×15 cm'],
+    [300, 120, { cropId: 'solata' }, 12, 4, 'Mreža: 25×25 cm'], // 300 / 25 = 12, 120 / 25 = 4.8 → 4
+    // 400 / 4 = 100 by 200 / 18 = 11.1 → 11 is 1100 cells, over 480: both shrink by
+    // √(1100 / 480) = 1.5138 to 100 / 1.5138 = 66.06 → 66 and 11 / 1.5138 = 7.27 → 7
+    [400, 200, { cropId: 'redkvica' }, 66, 7, 'Mreža: 4×18 cm'],
     [300, 120, { cropId: 'solata', dense: true }, 24, 8, 'Gosta ročna mreža · priporočilo: 25×25 cm'],
     [300, 120, { erase: true }, 9, 4, 'Brisanje: povleci po celicah'],
     [2000, 2000, { erase: true }, 18, 18, 'Brisanje: povleci po celicah'],
-    [0.57 * 100, 19, { cropId: 'koper' }, 3, 1, 'Mreža: 19×19 cm'], // 56.99999999999999 / 19 is three cells
+    [2.03 * 100, 22, { cropId: 'kopr' }, 29, 1, 'Mreža: 7×22 cm'], // 202.99999999999997 / 7 is 29 cells
+    [300, 15, { cropId: 'kopr' }, 42, 1, 'Mreža: 7×22 cm'], // 300 / 7 = 42.9 → 42; 15 / 22 = 0.68, at least one row
     [300, 120, { cropId: 'nobody' }, 12, 4, 'Mreža: 25×25 cm'],
   ];
   for (const [w, l, brush, cols, rows, caption] of cases) {
@@ -117,14 +138,17 @@ test('brush grid marks cells holding a plant of the brush crop (any plant when e
 });
 
 test('spacing test counts pairs of one crop closer than 0.94 of their spacing', () => {
-  // tomato 50 × 60 cm in a 100 × 100 cm area: thresholds 47 cm across and 56.4 cm along
+  // tomato 45 × 80 cm in a 100 × 100 cm area: thresholds 0.94 · 45 = 42.3 cm across
+  // and 0.94 · 80 = 75.2 cm along
   const cases = [
-    [46.9, 0, 'paradiznik', 1],
-    [47.1, 0, 'paradiznik', 0],
-    [0, 56.3, 'paradiznik', 1],
-    [0, 56.5, 'paradiznik', 0],
-    [46, 56, 'paradiznik', 1],
-    [46, 57, 'paradiznik', 0],
+    [42.2, 0, 'paradiznik', 1],
+    [42.4, 0, 'paradiznik', 0],
+    [0, 75.1, 'paradiznik', 1],
+    [0, 75.3, 'paradiznik', 0],
+    [42, 75, 'paradiznik', 1],
+    [42, 76, 'paradiznik', 0],
+    [45, 0, 'paradiznik', 0], // exactly the spacing
+    [0, 60, 'paradiznik', 1], // far enough along a row for a 60 cm spacing, not for 80 cm
     [0, 0, 'solata', 0], // different crops are never too close
     [0, 0, 'nobody', 0],
   ];
@@ -134,20 +158,21 @@ test('spacing test counts pairs of one crop closer than 0.94 of their spacing', 
   }
   const three = [0.1, 0.2, 0.3].map((fx) => ({ id: 'solata', fx, fy: 0.5 }));
   const m = placementMetrics([...three, { id: 'nobody', fx: 0.9, fy: 0.9 }], 100, 100, 0.1, CROPS);
-  assert.equal(m.spacingIssues, 3); // 10 cm apart: every pair of the three
+  assert.equal(m.spacingIssues, 3); // 10 and 20 cm apart, under 0.94 · 25 = 23.5 cm: every pair of the three
   assert.ok(near(m.used, 3 * 0.0625) && m.over && m.free === 0);
 });
 
 test('marker radius depends only on the plant', () => {
   const cases = [
-    [CROPS[0], undefined, 13.977225575051662], // 8.5 + 0.1·√3000
+    [CROPS[0], undefined, 14.5], // 8.5 + 0.1 · √(45 · 80) = 8.5 + 0.1 · 60
+    [CROPS[3], undefined, 8.5 + 0.1 * Math.sqrt(72)], // radish 4 × 18: 9.35
     [{ id: 'x', sp: 2, rows: 2 }, undefined, 9],
     [{ id: 'x', sp: 5, rows: 15 }, undefined, 8.5 + 0.1 * Math.sqrt(75)],
     [{ id: 'x', sp: 125, rows: 175 }, undefined, 16],
     [{ id: 'x' }, undefined, 11],
     [CROPS[0], 30, 18],
     [CROPS[0], 3, 8.5],
-    [CROPS[0], -4, 13.977225575051662],
+    [CROPS[0], -4, 14.5],
     [{ id: 'x', iconRadius: 12 }, 'abc', 12],
   ];
   for (const [crop, pref, r] of cases) assert.ok(near(plantVisualRadius(crop, pref), r), `${JSON.stringify(crop)} ${pref}`);
@@ -187,10 +212,11 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
   const list = ensurePlacedForContainer(st, layout, 0, env);
   assert.deepEqual(list.map((p) => [p.id, p.fx, p.fy]), [
     ['paradiznik', 1 / 6, 0.25], ['paradiznik', 0.9, 0.1], ['krompir', 5 / 6, 0.25], ['bazilika', 1 / 6, 0.75]]);
-  assert.ok(near(list[0].visualRadius, 13.977225575051662));
+  assert.ok(near(list[0].visualRadius, 14.5));
   assert.deepEqual(st.manual.bed0, { paradiznik: 2, krompir: 1, bazilika: 1 });
   const freeCells = plantCells(st, bed, 0, 200, 100, env).cells;
-  assert.ok(near(freeCells[0].remove.r, 0.42 * 13.977225575051662) && freeCells[0].remove.dy < 0);
+  // remove mark: 0.42 · max(14.5, 13) = 6.09, inside 4.5..7
+  assert.ok(near(freeCells[0].remove.r, 6.09) && freeCells[0].remove.dy < 0);
 
   // a recomputation after an edit keeps positions; a new plan signature discards them
   assert.equal(applyPlanSignature(st, 'A:5', { afterEdit: true }), false);
