@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -11,7 +11,8 @@ async function open(storage) {
   return page;
 }
 
-const stored = (page, key = LS_KEY) => page.evaluate((k) => localStorage.getItem(k), key);
+// what is stored under `key` once the page has written what it had to save
+const stored = (page, key = LS_KEY) => settledStored(page, key);
 const storedDoc = async (page) => JSON.parse(await stored(page));
 const location = (page) => page.evaluate(async () => {
   const { getCurrentRegion } = await import('/js/location/feature.js');

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, settledStored } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -12,7 +12,8 @@ async function open(storage) {
 }
 
 const values = (page, ids) => page.evaluate((list) => list.map((id) => document.getElementById(id).value), ids);
-const stored = (page, key = LS_KEY) => page.evaluate((k) => localStorage.getItem(k), key);
+// what is stored under `key` once the page has written what it had to save
+const stored = (page, key = LS_KEY) => settledStored(page, key);
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 
 test('first start: empty-start values, version, ten tabs with empty panels, nothing written', async () => {
@@ -159,9 +160,10 @@ test('a full store shows the warning, keeps the stored plan and recovers', async
   assert.deepEqual(JSON.parse(await stored(page)), seed);
   await page.evaluate(() => { for (let i = 0; i < 4; i += 1) localStorage.removeItem(`filler${i}`); });
   await page.fill('#groundW', '8');
+  // (a preview of the earlier change may be written first, now that there is room)
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).groundW === '8', LS_KEY);
   await page.waitForFunction(() => document.getElementById('savedTag').textContent.startsWith('✓'));
   assert.match(await page.textContent('#savedTag'), /^✓ \d\d:\d\d$/);
-  assert.equal(JSON.parse(await stored(page)).groundW, '8');
   await page.evaluate(() => localStorage.clear());
   await ctx.assertClean(page);
 });
