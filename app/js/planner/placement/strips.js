@@ -204,74 +204,56 @@ export function stripLayout({ w, l, crops, companions = [], avoids = [] }) {
   const ord = stripOrder(live.map((i) => list[i]), companions, avoids, axis === 'y').map((p) => live[p]);
 
   const weight = (i) => list[i].count * list[i].sp * list[i].rs;
-  const totalWeight = ord.reduce((a, i) => a + weight(i), 0);
+  const need = (i, sc) => needAt(list[i].count, list[i].sp, list[i].rs, C, sc);
+  const sumNeed = (sc) => ord.reduce((acc, i) => acc + need(i, sc), 0);
   // The outer rows of the first and last strip may stand closer to the area's
-  // edge than half a row spacing (there is no neighbour on that side): the strips
-  // are laid along a length Lx = L + f·(rs_first + rs_last)/2, with f the least
-  // share of those margins (0..1) that lets every strip hold its plants at full
-  // spacing in its proportional thickness, and then shifted back by f·rs_first/2.
-  let f = 0;
+  // edge than half a row spacing (there is no neighbour on that side): when the
+  // strips do not fit at full spacing they are laid along a length
+  // L + f·(rs_first + rs_last)/2, f (0..1) the least share of those margins that
+  // lets them fit, and shifted back by f·rs_first/2.
   if (ord.length) {
     const first = list[ord[0]];
     const last = list[ord[ord.length - 1]];
     const E = (first.rs + last.rs) / 2;
-    let Lmin = 0;
-    for (const i of ord) {
-      const n1 = needAt(list[i].count, list[i].sp, list[i].rs, C, 1);
-      Lmin = Math.max(Lmin, (n1 * totalWeight) / weight(i));
-    }
-    f = Lmin > L + EPS ? Math.min(1, (Lmin - L) / E) : 0;
-    L = L + f * E;
+    const n1 = sumNeed(1);
+    const f = n1 > L + EPS ? Math.min(1, (n1 - L) / E) : 0;
+    L += f * E;
     shift = (f * first.rs) / 2;
   }
 
-  const t = new Map();
-  const share = (set, length) => {
-    const total = set.reduce((a, i) => a + weight(i), 0);
-    for (const i of set) t.set(i, total > 0 ? (length * weight(i)) / total : length / set.length);
-  };
-  share(ord, L);
-  const fit = new Map();
-  const fitAll = () => {
-    for (const i of ord) fit.set(i, fitScale(list[i].count, list[i].sp, list[i].rs, C, t.get(i)));
-  };
-  fitAll();
+  // Tightening: the loosest common scale (1, 0.99, … MIN_SCALE) at which every
+  // strip fits; below that the area is overfull and the strips share it in
+  // proportion to what they need at MIN_SCALE.
+  let sc = 1;
+  while (sc > MIN_SCALE + EPS && sumNeed(sc) > L + EPS) sc = Math.round((sc - 0.01) * 100) / 100;
+  const floorOf = new Map();
+  const overfull = sumNeed(sc) > L + EPS;
+  const total85 = sumNeed(MIN_SCALE);
+  for (const i of ord) floorOf.set(i, overfull ? (L * need(i, MIN_SCALE)) / total85 : need(i, sc));
 
-  if (ord.some((i) => fit.get(i).scale < MIN_SCALE - EPS)) {
-    // Rebalance: strips that cannot hold their plants even tightened get the
-    // thickness they need (at the loosest of a few scales the area allows); the
-    // others share what is left in proportion.
-    const need = (i, s) => needAt(list[i].count, list[i].sp, list[i].rs, C, s);
-    const sumNeed = ord.reduce((a, i) => a + need(i, MIN_SCALE), 0);
-    if (sumNeed >= L - EPS) {
-      // More plants than the area holds at the tightest spacing allowed: every
-      // strip gets a share in proportion to its need and is tightened further.
-      for (const i of ord) t.set(i, (L * need(i, MIN_SCALE)) / sumNeed);
-    } else {
-      const fixed = new Set();
-      for (let round = 0; round < ord.length; round++) {
-        for (const i of ord) if (fit.get(i).scale < MIN_SCALE - EPS) fixed.add(i);
-        const rest = ord.filter((i) => !fixed.has(i));
-        const restNeed = rest.reduce((a, i) => a + need(i, MIN_SCALE), 0);
-        let s = MIN_SCALE;
-        for (const cand of [1, 0.97, 0.94, 0.9]) {
-          if ([...fixed].reduce((a, i) => a + need(i, cand), 0) + restNeed <= L + EPS) {
-            s = cand;
-            break;
-          }
-        }
-        let used = 0;
-        for (const i of fixed) {
-          t.set(i, need(i, s));
-          used += need(i, s);
-        }
-        if (rest.length) share(rest, Math.max(0, L - used));
-        fitAll();
-        if (!rest.some((i) => fit.get(i).scale < MIN_SCALE - EPS)) break;
+  // Thickness: in proportion to the plants' room, but never less than the strip
+  // needs (those strips get exactly that, the others share the rest).
+  const t = new Map();
+  const fixed = new Set();
+  for (let round = 0; round <= ord.length; round++) {
+    const rest = ord.filter((i) => !fixed.has(i));
+    const left = L - [...fixed].reduce((acc, i) => acc + floorOf.get(i), 0);
+    const wsum = rest.reduce((acc, i) => acc + weight(i), 0);
+    const alpha = wsum > 0 ? Math.max(0, left) / wsum : 0;
+    let grew = false;
+    for (const i of rest) {
+      if (alpha * weight(i) < floorOf.get(i) - EPS) {
+        fixed.add(i);
+        grew = true;
       }
     }
-    fitAll();
+    if (!grew) {
+      for (const i of ord) t.set(i, fixed.has(i) ? floorOf.get(i) : alpha * weight(i));
+      break;
+    }
   }
+  const fit = new Map();
+  for (const i of ord) fit.set(i, fitScale(list[i].count, list[i].sp, list[i].rs, C, t.get(i)));
 
   const strips = [];
   const byCrop = new Map();
