@@ -206,26 +206,22 @@ export function stripLayout({ w, l, crops, companions = [], avoids = [] }) {
   const weight = (i) => list[i].count * list[i].sp * list[i].rs;
   const need = (i, sc) => needAt(list[i].count, list[i].sp, list[i].rs, C, sc);
   const sumNeed = (sc) => ord.reduce((acc, i) => acc + need(i, sc), 0);
-  // The outer rows of the first and last strip may stand closer to the area's
-  // edge than half a row spacing (there is no neighbour on that side): when the
-  // strips do not fit at full spacing they are laid along a length
-  // L + f·(rs_first + rs_last)/2, f (0..1) the least share of those margins that
-  // lets them fit, and shifted back by f·rs_first/2.
-  if (ord.length) {
-    const first = list[ord[0]];
-    const last = list[ord[ord.length - 1]];
-    const E = (first.rs + last.rs) / 2;
-    const n1 = sumNeed(1);
-    const f = n1 > L + EPS ? Math.min(1, (n1 - L) / E) : 0;
-    L += f * E;
-    shift = (f * first.rs) / 2;
-  }
-
-  // Tightening: the loosest common scale (1, 0.99, … MIN_SCALE) at which every
-  // strip fits; below that the area is overfull and the strips share it in
-  // proportion to what they need at MIN_SCALE.
+  // Tightening: the loosest common scale sc (1, 0.99, … MIN_SCALE) at which every
+  // strip fits. The outer rows of the first and last strip may stand closer to
+  // the area's edge than half a row spacing (there is no neighbour on that side):
+  // the strips are laid along L + f·sc·(rs_first + rs_last)/2, f (0..1) the least
+  // share of those margins that lets them fit, then shifted back by
+  // f·sc·rs_first/2. Below MIN_SCALE the area is overfull and the strips share it
+  // in proportion to what they need at MIN_SCALE.
   let sc = 1;
-  while (sc > MIN_SCALE + EPS && sumNeed(sc) > L + EPS) sc = Math.round((sc - 0.01) * 100) / 100;
+  let E = 0;
+  if (ord.length) E = (list[ord[0]].rs + list[ord[ord.length - 1]].rs) / 2;
+  while (sc > MIN_SCALE + EPS && sumNeed(sc) > L + sc * E + EPS) sc = Math.round((sc - 0.01) * 100) / 100;
+  if (ord.length) {
+    const f = Math.min(1, Math.max(0, (sumNeed(sc) - L) / (sc * E)));
+    L += f * sc * E;
+    shift = (f * sc * list[ord[0]].rs) / 2;
+  }
   const floorOf = new Map();
   const overfull = sumNeed(sc) > L + EPS;
   const total85 = sumNeed(MIN_SCALE);
