@@ -35,16 +35,6 @@ export function heightRank(h) {
   return Object.prototype.hasOwnProperty.call(HEIGHT_RANK, h) ? HEIGHT_RANK[h] : 1;
 }
 
-function pairSet(pairs) {
-  const s = new Set();
-  for (const p of Array.isArray(pairs) ? pairs : []) {
-    if (!Array.isArray(p) || p.length < 2 || p[0] === p[1]) continue;
-    s.add(`${p[0]}\u0000${p[1]}`);
-    s.add(`${p[1]}\u0000${p[0]}`);
-  }
-  return s;
-}
-
 /**
  * The order of the strips: an array of indices into `crops` ([{id, height}]).
  * Minimises avoid pairs side by side, then maximises companion pairs side by side,
@@ -54,54 +44,78 @@ export function stripOrder(crops, companions = [], avoids = [], northFirst = tru
   const k = crops.length;
   const idx = crops.map((_, i) => i);
   if (k < 2) return idx;
-  const comp = pairSet(companions);
-  const avoid = pairSet(avoids);
   const rank = crops.map((c) => heightRank(c && c.height));
   // Relation between i and j side by side: −1 000 000 for an avoid pair, +1 000 for companions.
-  const rel = idx.map((i) => idx.map((j) => {
-    if (i === j) return 0;
-    const key = `${crops[i].id}\u0000${crops[j].id}`;
-    return avoid.has(key) ? -1000000 : comp.has(key) ? 1000 : 0;
-  }));
+  const rel = idx.map(() => new Array(k).fill(0));
+  const at = new Map();
+  crops.forEach((c, i) => {
+    if (!at.has(c.id)) at.set(c.id, []);
+    at.get(c.id).push(i);
+  });
+  const mark = (pairs, v) => {
+    for (const p of Array.isArray(pairs) ? pairs : []) {
+      if (!Array.isArray(p) || p[0] === p[1]) continue;
+      for (const i of at.get(p[0]) || []) {
+        for (const j of at.get(p[1]) || []) {
+          if (v < 0 || rel[i][j] >= 0) {
+            rel[i][j] = v;
+            rel[j][i] = v;
+          }
+        }
+      }
+    }
+  };
+  mark(companions, 1000);
+  mark(avoids, -1000000);
   // Height: −1 for each pair in which a lower crop stands north of a taller one
   // (at most 66 for 12 crops, so it never outweighs a companion pair).
   const score = (ord) => {
     let s = 0;
     for (let p = 1; p < ord.length; p++) s += rel[ord[p - 1]][ord[p]];
     if (northFirst) {
-      for (let p = 0; p < ord.length; p++) {
-        for (let q = p + 1; q < ord.length; q++) if (rank[ord[p]] < rank[ord[q]]) s -= 1;
+      const seen = [0, 0, 0];
+      for (const i of ord) {
+        for (let h = 0; h < rank[i]; h++) s -= seen[h];
+        seen[rank[i]]++;
       }
     }
     return s;
   };
 
   if (k <= EXHAUSTIVE_MAX) {
+    // Every order, scored as it grows (relation of the new neighbour, height pairs
+    // it breaks with the crops already north of it); a branch is left as soon as
+    // even all its remaining neighbours being companions could not beat the best.
+    const hasComp = idx.map((i) => idx.some((j) => rel[i][j] > 0));
     let best = idx.slice();
     let bestScore = score(best);
     const cur = [];
     const used = new Array(k).fill(false);
-    const walk = () => {
-      if (cur.length === k) {
-        const s = score(cur);
-        if (s > bestScore) {
-          bestScore = s;
+    const lowerPlaced = [0, 0, 0]; // crops placed so far of each height rank
+    const walk = (sofar, compLeft) => {
+      const steps = k - cur.length;
+      if (steps === 0) {
+        if (sofar > bestScore) {
+          bestScore = sofar;
           best = cur.slice();
         }
         return;
       }
+      if (sofar + Math.min(steps, compLeft) * 1000 <= bestScore) return;
       for (let i = 0; i < k; i++) {
         if (used[i]) continue;
-        // An avoid pair side by side can never be part of a better order than one without.
-        if (cur.length && rel[cur[cur.length - 1]][i] < 0 && bestScore > -1000000 / 2) continue;
+        let add = cur.length ? rel[cur[cur.length - 1]][i] : 0;
+        if (northFirst) for (let h = 0; h < rank[i]; h++) add -= lowerPlaced[h];
         used[i] = true;
         cur.push(i);
-        walk();
+        lowerPlaced[rank[i]]++;
+        walk(sofar + add, compLeft - (hasComp[i] ? 1 : 0));
+        lowerPlaced[rank[i]]--;
         cur.pop();
         used[i] = false;
       }
     };
-    walk();
+    walk(0, hasComp.filter(Boolean).length);
     return best;
   }
 
