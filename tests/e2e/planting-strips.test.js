@@ -68,5 +68,25 @@ test('a 4 × 5 m garden with five crops is drawn crop by crop in strips, no two 
     }
   }
   assert.equal(tooClose, 0);
+  // and its area dialog marks no crop as planted densely
+  await page.click('#layoutOut [data-action="showBedInfo"][data-key="ground1"]');
+  await page.waitForSelector('#bedModal .bi-crop');
+  assert.equal(await page.locator('#bedModal .bi-crop').count(), 5);
+  assert.equal(await page.locator('#bedModal .bi-dense, #bedModal [data-dense]').count(), 0);
+  await ctx.assertClean(page);
+});
+
+test('a bed whose strips had to be tightened says so in its area dialog', async () => {
+  // 120 × 200 with 5 tomatoes and 8 lettuces: 2 tomatoes a row would need 3 rows of
+  // 80 cm; tightened to 3 a row (40 cm apart) and lettuce to 22 cm, both below 0.94
+  const page = await ctx.openPage('index.html', {
+    storage: { [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { paradiznik: 5, solata: 8 } } },
+  });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.waitForFunction((sel) => document.querySelectorAll(`${sel} .pv-plant`).length === 13, area('bed0'));
+  await page.click('#layoutOut [data-action="showBedInfo"][data-key="bed0"]');
+  await page.waitForSelector('#bedModal .bi-crops');
+  const marks = await page.$$eval('#bedModal .bi-crop', (els) => els.map((e) => [e.dataset.cropId, e.dataset.dense === 'true', e.querySelector('.bi-dense')?.textContent || '']));
+  assert.deepEqual(marks.sort(), [['paradiznik', true, '(gosto posajeno)'], ['solata', true, '(gosto posajeno)']]);
   await ctx.assertClean(page);
 });

@@ -50,7 +50,7 @@ test('strips: widths, rows and spacings of hand-worked beds', () => {
       // 172.5, 197.5, 222.5 − 26.67; across centred on 60.
       name: 'tomato 4 and lettuce 12 in 120 × 200',
       w: 120, l: 200, crops: [plant(T, 4), plant(L, 12)],
-      order: ['paradiznik', 'solata'], axis: 'y', ends: [2 / 3, 1], scale: 1,
+      order: ['paradiznik', 'solata'], axis: 'y', ends: [2 / 3, 1], scales: [1, 1],
       want: {
         paradiznik: [[37.5, 40 / 3], [82.5, 40 / 3], [37.5, 280 / 3], [82.5, 280 / 3]],
         solata: [145.8333333, 170.8333333, 195.8333333].flatMap((y) => [22.5, 47.5, 72.5, 97.5].map((x) => [x, y])),
@@ -65,12 +65,29 @@ test('strips: widths, rows and spacings of hand-worked beds', () => {
       // 42.24), lettuce 88 (rows 67.32 … 133.32, 22 apart); across 22 apart on 50.
       name: 'basil 8 and lettuce 16 in 100 × 120, tightened',
       w: 100, l: 120, crops: [plant(L, 16), plant(B, 8)],
-      order: ['bazilika', 'solata'], axis: 'y', ends: [56.32 / 120 - 13.653333 / 120, 1], scale: 0.88, dense: true,
+      order: ['bazilika', 'solata'], axis: 'y', ends: [56.32 / 120 - 13.653333 / 120, 1], scales: [0.88, 0.88], dense: true,
       want: {
         bazilika: [0.4266667, 28.5866667].flatMap((y) => [17, 39, 61, 83].map((x) => [x, y])),
         solata: [53.6666667, 75.6666667, 97.6666667, 119.6666667].flatMap((y) => [17, 39, 61, 83].map((x) => [x, y])),
       },
       gap: [['bazilika', 'solata', 0.88 * 28.5]],
+    },
+    {
+      // 120 × 200, tomato 5 and lettuce 8 (2.3 of 2.4 m²): 2 tomatoes a row need 3
+      // rows (240 cm). The loosest common scale is 0.88: 3 tomatoes a row (120 /
+      // 39.6), 2 rows = 140.8; lettuce 5 a row, 2 rows = 44; together 184.8 ≤ 200,
+      // margins kept. In proportion (18 000 : 5 000) lettuce would get 43.5 < 44, so
+      // it gets 44 and tomato 156, where 3 a row fit at 120 / 135 = 0.8889 (2 rows
+      // 71.1 apart around 78; 3 + 2 plants 40 apart); lettuce at 0.88 (rows 167 and
+      // 189, 4 a row 22 apart). Both below 0.94: planted densely.
+      name: 'tomato 5 and lettuce 8 in 120 × 200, tightened',
+      w: 120, l: 200, crops: [plant(T, 5), plant(L, 8)],
+      order: ['paradiznik', 'solata'], axis: 'y', ends: [0.78, 1], scales: [120 / 135, 0.88], dense: true,
+      want: {
+        paradiznik: [[20, 78 - 320 / 9], [60, 78 - 320 / 9], [100, 78 - 320 / 9], [40, 78 + 320 / 9], [80, 78 + 320 / 9]],
+        solata: [167, 189].flatMap((y) => [27, 49, 71, 93].map((x) => [x, y])),
+      },
+      gap: [['paradiznik', 'solata', 0.88 * 52.5]],
     },
   ];
   for (const c of cases) {
@@ -79,7 +96,7 @@ test('strips: widths, rows and spacings of hand-worked beds', () => {
     assert.equal(out.axis, c.axis, c.name);
     out.strips.forEach((s, i) => {
       assert.ok(close(s.end, c.ends[i], 1e-5), `${c.name}: strip ${i} ends at ${s.end}`);
-      assert.ok(close(s.scale, c.scale), `${c.name}: strip ${i} scale ${s.scale}`);
+      assert.ok(close(s.scale, c.scales[i]), `${c.name}: strip ${i} scale ${s.scale}`);
       assert.equal(s.dense, !!c.dense, `${c.name}: strip ${i} dense`);
     });
     for (const [id, want] of Object.entries(c.want)) {
@@ -87,7 +104,8 @@ test('strips: widths, rows and spacings of hand-worked beds', () => {
       assert.equal(got.length, want.length, `${c.name}: ${id} count`);
       want.forEach(([x, y], i) => assert.ok(close(got[i][0], x, 1e-4) && close(got[i][1], y, 1e-4), `${c.name}: ${id} ${i} at ${got[i]} not ${x}, ${y}`));
     }
-    for (const cr of c.crops) assertSpacing(out, c.w, c.l, byId(cr.id), c.scale);
+    for (const cr of c.crops) assertSpacing(out, c.w, c.l, byId(cr.id), out.strips.find((s) => s.id === cr.id).scale);
+    for (const cr of c.crops) assert.ok(out.strips.find((s) => s.id === cr.id).scale >= 0.85 - 1e-9, `${c.name}: ${cr.id} below 0.85`);
     for (const [a, b, min] of c.gap) {
       const lastA = Math.max(...cm(out, c.w, c.l, a).map((p) => p[1]));
       const firstB = Math.min(...cm(out, c.w, c.l, b).map((p) => p[1]));
