@@ -8,10 +8,13 @@
 // never closer than the crop's spacing and the rows of two neighbouring strips are
 // at least the mean of their row spacings apart.
 //
-// A strip too thin for its plants is first tightened evenly (both spacings by the
-// same factor, never below MIN_SCALE); only when that is not enough are the strip
-// thicknesses rebalanced. A strip tightened below DENSE_SCALE is dense: the spacing
-// test counts its plants as too close.
+// A strip never gets less than its rows need: a strip whose proportional share is
+// too thin gets what it needs and the others share the rest. When the rows of all
+// strips do not fit at full spacing, the outer margins of the area shrink first,
+// then every grid is tightened evenly (both spacings by one common factor, never
+// below MIN_SCALE unless the area holds more plants than that allows). A strip
+// tightened below DENSE_SCALE is dense: the spacing test counts its plants as too
+// close.
 //
 // The order of the strips puts companion crops side by side, never two crops that
 // avoid each other when another order exists, and, where the strips run from the
