@@ -11,6 +11,7 @@ import { createAreaModel, addBed, readInputs } from '../app/js/planner/areas/mod
 import { buildLayout } from '../app/js/planner/layout/layout.js';
 import { createPlacementState } from '../app/js/planner/placement/records.js';
 import { renderOrder, rememberPositions, plantCells } from '../app/js/planner/placement/cells.js';
+import { stripOrder } from '../app/js/planner/placement/strips.js';
 import { areaDrawSize } from '../app/js/planner/planting/geometry.js';
 
 const RUNS = Number(process.argv[2]) || 30;
@@ -47,14 +48,31 @@ const env = { crops, lang: 'si', cropName: (c) => cropNameRaw(c, 'si'), relIds: 
 
 let plants = 0;
 const probe = createPlacementState();
-rememberPositions(probe, layout, sizeOf);
+rememberPositions(probe, layout, sizeOf, env);
 for (const list of Object.values(probe.positions)) plants += list.length;
 
 const compute = median(() => buildLayout(inp, CROPS, { placement, arrange }), RUNS);
-const remember = median(() => rememberPositions(createPlacementState(), layout, sizeOf), RUNS);
+const remember = median(() => rememberPositions(createPlacementState(), layout, sizeOf, env), RUNS);
+// the same plan on one uniform grid per area (the layout before crop strips): an
+// area with hand-set counts keeps the grid, so every area gets them here
+const gridState = () => {
+  const g = createPlacementState();
+  for (const e of order) g.manual[e.key] = {};
+  return g;
+};
+const uniform = median(() => rememberPositions(gridState(), layout, sizeOf, env), RUNS);
+// the order of 12 crop strips (greedy and swaps), with the catalogue's relations
+const twelve = CROPS.slice(0, 12);
+const ids = new Set(twelve.map((c) => c.id));
+const pairs = (f) => twelve.flatMap((c) => relIds(c, f).filter((o) => ids.has(o)).map((o) => [c.id, o]));
+const comp = pairs('companion');
+const avoid = pairs('avoid');
+const orderSearch = median(() => stripOrder(twelve, comp, avoid, true), RUNS * 10);
+const seven = twelve.slice(0, 7);
+const orderSeven = median(() => stripOrder(seven, comp, avoid, true), RUNS * 10);
 const st = createPlacementState();
-rememberPositions(st, layout, sizeOf);
-const again = median(() => rememberPositions(st, layout, sizeOf), RUNS);
+rememberPositions(st, layout, sizeOf, env);
+const again = median(() => rememberPositions(st, layout, sizeOf, env), RUNS);
 const cells = median(() => {
   for (const e of order) {
     const { W, H } = sizeOf(e);
@@ -63,6 +81,7 @@ const cells = median(() => {
 }, RUNS);
 console.log(`${order.length} beds, ${plants} plants (median of ${RUNS}, ms):`);
 console.log(`  plan computation (buildLayout, arrangements included) ${compute.toFixed(2)}`);
-console.log(`  positions of a new plan       ${remember.toFixed(2)}   (goal < 16)`);
+console.log(`  positions of a new plan       ${remember.toFixed(2)}   (goal < 16; uniform grid ${uniform.toFixed(2)}, ratio ${(remember / uniform).toFixed(1)})`);
+console.log(`  order of 12 crop strips       ${orderSearch.toFixed(3)}   (goal < 2; 7 crops, every order: ${orderSeven.toFixed(3)})`);
 console.log(`  positions of the same plan    ${again.toFixed(2)}`);
 console.log(`  drawing data of every plant   ${cells.toFixed(2)}   (goal < 16)`);

@@ -195,10 +195,17 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
   const size = (e) => (e.pot ? { W: 30, H: 30 } : { W: 200, H: 100 });
   assert.deepEqual(renderOrder(layout).map((e) => [e.ci, e.key, e.pot]), [[0, 'bed0', false], [1, 'pot0#0', true]]);
   applyPlanSignature(st, 'A:4');
-  // the plan computation remembers where every area's plants stand: 4 plants in
-  // 200 × 100 make a 3 × 2 grid (cols = ceil(√(4 · 2)) = 3)
+  // the plan computation remembers where every area's plants stand. The bed holds
+  // three crops, so they stand in strips across its 100 cm side, stacked along x:
+  // tomato, basil, potato (the avoid pair kept apart, the companions together).
+  // One row each needs 80 + 32 + 70 = 182 ≤ 200 cm; in proportion to 7200 : 800 :
+  // 2450 basil (15.3) and potato (42.7) would get less than a row, so they get 32
+  // and 70 and tomato the remaining 98: rows at x = 49, 114 and 165; the two
+  // tomatoes 45 apart across y around 50 (27.5 and 72.5), the others at 50.
   assert.equal(rememberPositions(st, layout, size), 2);
-  assert.deepEqual(st.positions['0'], [{ fx: 1 / 6, fy: 0.25 }, { fx: 0.5, fy: 0.25 }, { fx: 5 / 6, fy: 0.25 }, { fx: 1 / 6, fy: 0.75 }]);
+  const close = (a, b) => Math.abs(a - b) < 1e-9;
+  const expectAt = (list, want) => want.forEach(([fx, fy], i) => assert.ok(close(list[i].fx, fx) && close(list[i].fy, fy), `plant ${i}: ${JSON.stringify(list[i])}`));
+  expectAt(st.positions['0'], [[0.245, 0.275], [0.245, 0.725], [0.825, 0.5], [0.57, 0.5]]);
   assert.deepEqual(st.ciKey, { 0: 'bed0', 1: 'pot0#0' });
   assert.equal(rememberPositions(st, layout, size), 0, 'nothing new to remember');
   st.positions['0'][1] = { fx: 0.9, fy: 0.1 }; // dragged
@@ -210,8 +217,8 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
 
   // the drag becomes a free placement list taken from the plan and the positions
   const list = ensurePlacedForContainer(st, layout, 0, env);
-  assert.deepEqual(list.map((p) => [p.id, p.fx, p.fy]), [
-    ['paradiznik', 1 / 6, 0.25], ['paradiznik', 0.9, 0.1], ['krompir', 5 / 6, 0.25], ['bazilika', 1 / 6, 0.75]]);
+  assert.deepEqual(list.map((p) => p.id), ['paradiznik', 'paradiznik', 'krompir', 'bazilika']);
+  expectAt(list, [[0.245, 0.275], [0.9, 0.1], [0.825, 0.5], [0.57, 0.5]]);
   assert.ok(near(list[0].visualRadius, 14.5));
   assert.deepEqual(st.manual.bed0, { paradiznik: 2, krompir: 1, bazilika: 1 });
   const freeCells = plantCells(st, bed, 0, 200, 100, env).cells;
@@ -223,7 +230,9 @@ test('grid positions, remembered drags and rings of an automatic area', () => {
   assert.ok(st.positions['0']);
   assert.equal(applyPlanSignature(st, 'A:6'), true);
   assert.deepEqual(st.positions, {});
-  // the render index now drawn for another area forgets what it remembered
+  // the render index now drawn for another area forgets what it remembered (the
+  // bed keeps its hand-set counts, so it stands on the centred grid: 4 plants in
+  // 200 × 100 make a 3 × 2 grid, cols = ceil(√(4 · 2)) = 3)
   const pot4 = { ...pot, key: 'pot0#1', crops: [{ crop: CROPS[1], count: 4 }] }; // same number of plants
   rememberPositions(st, { containers: [], potAssign: [pot4] }, () => ({ W: 30, H: 30 }));
   st.positions['0'][0] = { fx: 0.01, fy: 0.01 };

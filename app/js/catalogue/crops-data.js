@@ -7,7 +7,9 @@
 //   sp (in-row spacing), rows (row spacing), water (1-3), waterRate (L/m²/week),
 //   sun ("polno" | "delna senca"), depth, transplant (true | absent),
 //   fert (advice; its first word gives the level), care, companion, avoid
-//   (Slovenian crop names separated by commas, "-" for none).
+//   (Slovenian crop names separated by commas, "-" for none), height ('low' |
+//   'medium' | 'tall': orders the crop strips of an area, taller to the north;
+//   crops without it count as medium).
 //
 // The spacings are the recommended ones that the start-up spacing update
 // writes (see spacing.js); the records already carry them.
@@ -17,6 +19,7 @@ const crop = (r) => Object.freeze(r);
 export const BUILTIN_CROPS = Object.freeze([
   crop({
     id: 'paradiznik', n: 'Paradižnik', col: '#e0473b',
+    height: 'tall',
     start: [3], sow: [5], harvest: [7, 8, 9, 10],
     sp: 45, rows: 80, water: 3, waterRate: 25, sun: 'polno', depth: 40, transplant: true,
     fert: 'visoke potrebe — kompost ob saditvi + tednsko tekoče gnojilo z visokim K (npr. izvleček gabeza) od cvetenja',
@@ -25,6 +28,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'paprika', n: 'Paprika', col: '#e08a2b',
+    height: 'medium',
     start: [2, 3], sow: [5], harvest: [7, 8, 9],
     sp: 35, rows: 55, water: 3, waterRate: 22, sun: 'polno', depth: 35, transplant: true,
     fert: 'srednje-visoke — kompost + tekoče gnojilo na 10–14 dni',
@@ -33,6 +37,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'kumare', n: 'Kumare', col: '#4a9d4a',
+    height: 'tall',
     start: [4], sow: [5], harvest: [7, 8, 9],
     sp: 35, rows: 90, water: 3, waterRate: 28, sun: 'polno', depth: 40, transplant: true,
     fert: 'visoke — bogata kompostna tla + tedensko tekoče gnojilo',
@@ -41,6 +46,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'bucke', n: 'Bučke', col: '#6cae3c',
+    height: 'medium',
     start: [4], sow: [5], harvest: [6, 7, 8, 9],
     sp: 90, rows: 135, water: 3, waterRate: 28, sun: 'polno', depth: 40, transplant: true,
     fert: 'visoke — veliko komposta v sadilno jamo',
@@ -49,6 +55,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'solata', n: 'Solata', col: '#8bc34a',
+    height: 'low',
     start: [2, 3], sow: [3, 4, 8, 9], harvest: [5, 6, 9, 10],
     sp: 25, rows: 25, water: 2, waterRate: 15, sun: 'delna senca', depth: 20, transplant: true,
     fert: 'nizke-srednje — kompost zadošča',
@@ -57,6 +64,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'korenje', n: 'Korenje', col: '#e87c20',
+    height: 'low',
     sow: [3, 4, 5, 6, 7], harvest: [6, 7, 8, 9, 10],
     sp: 4, rows: 22, water: 2, waterRate: 12, sun: 'polno', depth: 30,
     fert: 'nizke — NE svež gnoj (razrašča korene); samo zrel kompost',
@@ -65,6 +73,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'redkvica', n: 'Redkvica', col: '#d6406a',
+    height: 'low',
     sow: [3, 4, 5, 8, 9], harvest: [4, 5, 6, 9, 10],
     sp: 4, rows: 18, water: 2, waterRate: 12, sun: 'delna senca', depth: 15,
     fert: 'nizke',
@@ -73,6 +82,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'cebula', n: 'Čebula', col: '#c9a86a',
+    height: 'low',
     start: [2], sow: [3, 4], harvest: [7, 8],
     sp: 9, rows: 28, water: 1, waterRate: 10, sun: 'polno', depth: 20,
     fert: 'srednje — kompost spomladi',
@@ -81,6 +91,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'cesen', n: 'Česen', col: '#dcd0b0',
+    height: 'low',
     sow: [10, 11], harvest: [6, 7],
     sp: 10, rows: 25, water: 1, waterRate: 8, sun: 'polno', depth: 20,
     fert: 'nizke-srednje',
@@ -89,6 +100,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'por', n: 'Por', col: '#7ab87a',
+    height: 'medium',
     start: [2, 3], sow: [5], harvest: [9, 10, 11, 12],
     sp: 12, rows: 35, water: 2, waterRate: 13, sun: 'polno', depth: 30, transplant: true,
     fert: 'srednje — kompost',
@@ -97,6 +109,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'krompir', n: 'Krompir', col: '#b08968',
+    height: 'medium',
     sow: [3, 4], harvest: [6, 7, 8, 9],
     sp: 35, rows: 70, water: 2, waterRate: 16, sun: 'polno', depth: 30,
     fert: 'srednje-visoke — kompost/preperel gnoj',
@@ -105,6 +118,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'fizol', n: 'Fižol (nizki)', col: '#9cae5b',
+    height: 'medium',
     sow: [5, 6], harvest: [7, 8, 9],
     sp: 9, rows: 45, water: 2, waterRate: 14, sun: 'polno', depth: 30,
     fert: 'nizke — sam vezave dušik; NE dušičnih gnojil',
@@ -113,6 +127,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'grah', n: 'Grah', col: '#9cc06a',
+    height: 'tall',
     sow: [3, 4], harvest: [6, 7],
     sp: 4, rows: 45, water: 2, waterRate: 13, sun: 'polno', depth: 25,
     fert: 'nizke — vezave dušik',
@@ -121,6 +136,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'zelje', n: 'Zelje', col: '#79a86b',
+    height: 'medium',
     start: [3], sow: [5, 6], harvest: [8, 9, 10, 11],
     sp: 45, rows: 65, water: 2, waterRate: 18, sun: 'polno', depth: 30, transplant: true,
     fert: 'visoke — bogata tla + dognojevanje',
@@ -129,6 +145,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'brokoli', n: 'Brokoli', col: '#4f8a4f',
+    height: 'medium',
     start: [3], sow: [5, 6], harvest: [7, 8, 9, 10],
     sp: 40, rows: 55, water: 3, waterRate: 20, sun: 'polno', depth: 30, transplant: true,
     fert: 'visoke',
@@ -137,6 +154,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'cvetaca', n: 'Cvetača', col: '#e8e2c8',
+    height: 'medium',
     start: [3], sow: [5, 6], harvest: [8, 9, 10],
     sp: 45, rows: 65, water: 3, waterRate: 20, sun: 'polno', depth: 30, transplant: true,
     fert: 'visoke',
@@ -145,6 +163,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'rdecapesa', n: 'Rdeča pesa', col: '#a23a52',
+    height: 'low',
     sow: [4, 5, 6], harvest: [7, 8, 9, 10],
     sp: 10, rows: 28, water: 2, waterRate: 13, sun: 'polno', depth: 25,
     fert: 'srednje',
@@ -153,6 +172,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'spinaca', n: 'Špinača', col: '#3a7d44',
+    height: 'low',
     sow: [3, 4, 8, 9], harvest: [5, 6, 10],
     sp: 7, rows: 22, water: 2, waterRate: 14, sun: 'delna senca', depth: 20,
     fert: 'srednje',
@@ -161,6 +181,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'blitva', n: 'Blitva', col: '#5a9e5a',
+    height: 'medium',
     start: [3], sow: [4, 5], harvest: [6, 7, 8, 9, 10],
     sp: 35, rows: 45, water: 2, waterRate: 15, sun: 'delna senca', depth: 25, transplant: true,
     fert: 'srednje',
@@ -169,6 +190,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'cikorija', n: 'Radič', col: '#8a5a7a',
+    height: 'low',
     sow: [6, 7], harvest: [10, 11, 12],
     sp: 25, rows: 30, water: 2, waterRate: 13, sun: 'polno', depth: 25,
     fert: 'nizke-srednje',
@@ -177,6 +199,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'bazilika', n: 'Bazilika', col: '#4caf50',
+    height: 'medium',
     start: [3, 4], sow: [5], harvest: [6, 7, 8, 9],
     sp: 25, rows: 32, water: 2, waterRate: 14, sun: 'polno', depth: 20, transplant: true,
     fert: 'nizke',
@@ -185,6 +208,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'petersilj', n: 'Peteršilj', col: '#3e8e41',
+    height: 'low',
     sow: [3, 4, 5], harvest: [6, 7, 8, 9, 10],
     sp: 4, rows: 22, water: 2, waterRate: 12, sun: 'delna senca', depth: 25,
     fert: 'nizke',
@@ -193,6 +217,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'drobnjak', n: 'Drobnjak', col: '#7cb342',
+    height: 'low',
     start: [3], sow: [4], harvest: [5, 6, 7, 8, 9, 10],
     sp: 15, rows: 20, water: 2, waterRate: 10, sun: 'polno', depth: 20, transplant: true,
     fert: 'nizke',
@@ -201,6 +226,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'kopr', n: 'Koper', col: '#9ccc65',
+    height: 'medium',
     sow: [4, 5, 6, 7], harvest: [6, 7, 8, 9],
     sp: 7, rows: 22, water: 2, waterRate: 10, sun: 'polno', depth: 25,
     fert: 'nizke',
@@ -209,6 +235,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'rukola', n: 'Rukola', col: '#6b9e3f',
+    height: 'low',
     sow: [3, 4, 5, 8, 9], harvest: [4, 5, 6, 9, 10],
     sp: 10, rows: 20, water: 2, waterRate: 12, sun: 'delna senca', depth: 15,
     fert: 'nizke',
@@ -217,6 +244,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'jagode', n: 'Jagode', col: '#d6395a',
+    height: 'low',
     sow: [4, 5, 9], harvest: [5, 6, 7],
     sp: 30, rows: 40, water: 2, waterRate: 16, sun: 'polno', depth: 25, transplant: true,
     fert: 'srednje — gnojilo za jagodičje',
@@ -225,6 +253,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'buca', n: 'Buča', col: '#e09020',
+    height: 'medium',
     start: [4], sow: [5], harvest: [9, 10],
     sp: 125, rows: 175, water: 3, waterRate: 26, sun: 'polno', depth: 45, transplant: true,
     fert: 'visoke',
@@ -233,6 +262,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'zelena', n: 'Zelena', col: '#8aae6a',
+    height: 'medium',
     start: [3], sow: [5], harvest: [9, 10],
     sp: 30, rows: 40, water: 3, waterRate: 20, sun: 'polno', depth: 25, transplant: true,
     fert: 'visoke',
@@ -241,6 +271,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'zametnica', n: 'Žametnica', col: '#e8902b',
+    height: 'medium',
     start: [3, 4], sow: [5], harvest: [6, 7, 8, 9, 10],
     sp: 20, rows: 25, water: 2, waterRate: 10, sun: 'polno', depth: 15, transplant: true,
     fert: 'nizke',
@@ -249,6 +280,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'ognjic', n: 'Ognjič', col: '#f0a51e',
+    height: 'medium',
     sow: [3, 4, 5], harvest: [6, 7, 8, 9, 10],
     sp: 20, rows: 25, water: 2, waterRate: 9, sun: 'polno', depth: 15,
     fert: 'nizke',
@@ -257,6 +289,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'kapucinka', n: 'Kapucinka', col: '#e2562b',
+    height: 'low',
     sow: [4, 5], harvest: [6, 7, 8, 9, 10],
     sp: 25, rows: 30, water: 2, waterRate: 11, sun: 'polno', depth: 20,
     fert: 'nizke',
@@ -265,6 +298,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'soncnica', n: 'Sončnica', col: '#f2bb1d',
+    height: 'tall',
     start: [4], sow: [5], harvest: [8, 9, 10],
     sp: 40, rows: 50, water: 2, waterRate: 16, sun: 'polno', depth: 30, transplant: true,
     fert: 'srednje',
@@ -273,6 +307,7 @@ export const BUILTIN_CROPS = Object.freeze([
   }),
   crop({
     id: 'sivka', n: 'Sivka', col: '#9a7cc0',
+    height: 'medium',
     start: [3], sow: [4], harvest: [6, 7, 8],
     sp: 40, rows: 50, water: 1, waterRate: 7, sun: 'polno', depth: 20, transplant: true,
     fert: 'nizke',

@@ -223,7 +223,7 @@ export function placementChanged() {
 
 /** The positions of a computed plan are remembered (sizeOf(entry) → its drawn {W, H}). */
 export function rememberDrawnPositions(layout, sizeOf) {
-  if (rememberPositions(placement, layout, sizeOf)) notify('placement');
+  if (rememberPositions(placement, layout, sizeOf, { relIds: (c, f) => relIds(c, f) })) notify('placement');
 }
 
 // ---------------------------------------------------------------- edit actions and history

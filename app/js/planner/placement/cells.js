@@ -5,6 +5,7 @@ import {
 import {
   areaDims, plantVisualRadius,
 } from './arrangement.js';
+import { stripLayout } from './strips.js';
 
 // ---------------------------------------------------------------- render order and drawn plants
 
@@ -87,12 +88,49 @@ function samePositions(a, b) {
 }
 
 /**
+ * The crop strips of an area whose plants are laid out automatically (a bed or a
+ * ground area holding more than one crop, without a free placement list, hand-set
+ * counts or an arrangement), or null: then its plants stand on one centred grid.
+ * Crop records come from the area's assignments; relations through env.relIds
+ * (or resolved among the area's own crops).
+ */
+export function areaStrips(st, rec, env = {}) {
+  if (!rec || rec.pot) return null;
+  const key = rec.key;
+  if (key != null && ((st.placed && hasOwn(st.placed, key)) || (st.manual && hasOwn(st.manual, key)))) return null;
+  if (Array.isArray(rec.arrPlants) && rec.arrPlants.length) return null;
+  const { w, l } = areaDims(rec);
+  if (!(w > 0 && l > 0)) return null;
+  const crops = [];
+  const byId = new Map();
+  for (const a of assignmentsOf(rec)) {
+    const id = String(a.crop.id ?? '');
+    const n = Math.min(MAX_COUNT, Math.max(0, floorCount(Number(a.count) || 0)));
+    if (!n) continue;
+    const c = { id, count: n, sp: positive(a.crop.sp) || DEFAULT_SPACING, rows: positive(a.crop.rows) || DEFAULT_SPACING, height: a.crop.height };
+    crops.push(c);
+    byId.set(id, a.crop);
+  }
+  if (byId.size < 2 || byId.size !== crops.length) return null;
+  const cmap = cropMap([...byId.values()]);
+  const pairs = (field) => {
+    const out = [];
+    for (const [id, crop] of byId) {
+      for (const o of relationIds(env, cmap, crop, field)) if (o !== id && byId.has(o)) out.push([id, o]);
+    }
+    return out;
+  };
+  return stripLayout({ w, l, crops, companions: pairs('companion'), avoids: pairs('avoid') });
+}
+
+/**
  * The positions of the plants of render index ci, read from the state without
  * changing it: the area's source (free list or arrangement) when it has one;
  * else the positions remembered for ci, when they belong to this area and hold
- * one per plant; else grid positions in W × H. {drawn, pos, remembered}
+ * one per plant; else crop strips (areaStrips) or grid positions in W × H.
+ * {drawn, pos, remembered}
  */
-export function positionsFor(st, rec, ci, W, H) {
+export function positionsFor(st, rec, ci, W, H, env = {}) {
   const key = rec && rec.key;
   const idx = String(ci);
   const drawn = drawnItems(st, rec);
@@ -102,7 +140,10 @@ export function positionsFor(st, rec, ci, W, H) {
   let src;
   if (drawn.sourcePos) src = drawn.sourcePos;
   else if (Array.isArray(remembered) && remembered.length === N) src = remembered;
-  else src = gridPositions(N, W, H);
+  else {
+    const strips = drawn.source === 'grid' ? areaStrips(st, rec, env) : null;
+    src = strips && strips.positions.length === N ? strips.positions : gridPositions(N, W, H);
+  }
   const pos = src.map((p) => ({
     fx: Number.isFinite(Number(p && p.fx)) ? clamp01(Number(p.fx)) : 0.5,
     fy: Number.isFinite(Number(p && p.fy)) ? clamp01(Number(p.fy)) : 0.5,
@@ -115,10 +156,11 @@ export function positionsFor(st, rec, ci, W, H) {
  * computation, never of drawing. For each render index, the positions the area
  * is drawn with (positionsFor, at the drawn size sizeOf(entry) → {W, H}; null:
  * the area's plants are not drawn, it is left alone) become positions[ci] when
- * they differ, and ciKey[ci] records the area the index belongs to. Returns the
- * number of areas whose positions changed.
+ * they differ, and ciKey[ci] records the area the index belongs to (env: the
+ * relations of the crop strips, see areaStrips). Returns the number of areas
+ * whose positions changed.
  */
-export function rememberPositions(st, layout, sizeOf) {
+export function rememberPositions(st, layout, sizeOf, env = {}) {
   let changed = 0;
   if (!st.ciKey || typeof st.ciKey !== 'object') st.ciKey = {};
   for (const entry of renderOrder(layout)) {
@@ -131,7 +173,7 @@ export function rememberPositions(st, layout, sizeOf) {
     }
     if (size === null) continue; // an area whose plants are not drawn keeps what it had
     const dims = size && positive(size.W) && positive(size.H) ? size : areaDims(entry.rec);
-    const { pos } = positionsFor(st, entry.rec, entry.ci, positive(dims.W ?? dims.w), positive(dims.H ?? dims.l));
+    const { pos } = positionsFor(st, entry.rec, entry.ci, positive(dims.W ?? dims.w), positive(dims.H ?? dims.l), env);
     if (!samePositions(st.positions[idx], pos)) {
       st.positions[idx] = pos;
       changed++;
@@ -167,7 +209,7 @@ export function plantCells(st, rec, ci, W, H, env = {}) {
   const key = rec && rec.key;
   const Wd = positive(W);
   const Hd = positive(H);
-  const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd);
+  const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd, env);
   const N = drawn.items.length;
   const { cols, rows } = gridShape(N, Wd, Hd);
   const hasSource = !!drawn.sourcePos;
@@ -262,7 +304,7 @@ export function ensurePlacedForContainer(st, layout, ci, env = {}) {
     }
   } else {
     const { w, l } = areaDims(rec);
-    const { drawn, pos } = positionsFor(st, rec, ci, w, l);
+    const { drawn, pos } = positionsFor(st, rec, ci, w, l, env);
     list = drawn.items.map((it, i) => {
       const crop = cmap.get(it.id) || neutralCrop(it.id);
       const p = { id: it.id, fx: pos[i] ? pos[i].fx : 0.5, fy: pos[i] ? pos[i].fy : 0.5, visualRadius: plantVisualRadius(crop, it.visualRadius) };
@@ -333,7 +375,7 @@ export function plannerBrushGrid(st, rec, ci, W, H, brush, env = {}) {
   if (hasOwn(st.placed, key) && Array.isArray(st.placed[key])) {
     pts = st.placed[key].map((p) => ({ id: p.id, fx: Number(p.fx), fy: Number(p.fy) }));
   } else {
-    const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd);
+    const { drawn, pos } = positionsFor(st, rec, ci, Wd, Hd, env);
     pts = drawn.items.map((it, i) => ({ id: it.id, fx: pos[i] ? pos[i].fx : NaN, fy: pos[i] ? pos[i].fy : NaN }));
   }
   const onlyCrop = cropId && !b.erase ? cropId : '';

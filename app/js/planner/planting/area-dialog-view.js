@@ -5,7 +5,8 @@
 //                           or one pot (pot0#1); a pot group key shows its first pot
 //   closeBedInfo()          closes it and gives the focus back
 //   bedInfoData(key)        {key, kind, label, w, l, area, used, free, over, manual,
-//                           spacingIssues, total, cropIds, crops: [{id, crop, name, count}]}
+//                           spacingIssues, total, cropIds, crops: [{id, crop, name, count,
+//                           dense}]} (dense: its crop strip is planted densely)
 //                           from lastPlan, or null
 //   registerBedInfoSection(slot, fn)   fn(data, lang) → template, in BED_INFO_SECTIONS order
 //
@@ -22,14 +23,15 @@ import { openBedModal, closeBedModal } from '../../core/bed-modal.js';
 import { languageApplied } from '../../core/hooks.js';
 import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
-import { cropNameRaw } from '../../catalogue/index.js';
+import { cropNameRaw, relIds } from '../../catalogue/index.js';
 import { cropSvgTemplate } from '../../catalogue/crop-art-view.js';
 import { AREAS_MESSAGES } from '../areas/messages.js';
 import { LAYOUT_MESSAGES } from '../layout/messages.js';
 import { formatMessage } from '../common.js';
 import { shapeName, matName, areaLabel } from '../areas/model.js';
 import { areaEditorTemplate, bindEditorEvents, setEditorPot } from '../areas/editors-view.js';
-import { plannerChanged } from '../state.js';
+import { plannerChanged, getPlacement } from '../state.js';
+import { areaStrips } from '../placement/cells.js';
 import { areaText } from './geometry.js';
 import { PLANTING_TEXT } from './messages.js';
 
@@ -55,6 +57,10 @@ export function bedInfoData(key, lang = currentLang()) {
   const crops = list.map((a) => ({ id: String(a.crop.id ?? ''), crop: a.crop, name: cropNameRaw(a.crop, lang), count: Number(a.count) }));
   const area = pot ? Number(rec.pot?.area) || 0 : Number(rec.area) || 0;
   const used = pot ? Number(rec.used) || 0 : Number(rec._used) || 0;
+  // crops whose strip is tightened below the spacing the spacing test accepts
+  const strips = pot ? null : areaStrips(getPlacement(), rec, { relIds: (c, f) => relIds(c, f) });
+  const dense = new Set(strips ? strips.strips.filter((s) => s.dense).map((s) => s.id) : []);
+  for (const c of crops) c.dense = dense.has(c.id);
   return {
     key: rec.key,
     kind: pot ? 'pot' : rec.grid ? 'ground' : rec.designZone ? 'zone' : 'bed',
@@ -129,7 +135,7 @@ function headerTemplate(d, lang) {
       <p class="bi-facts ${d.over ? 'over' : ''}">${facts.join(' · ')}</p>
       <div class="bi-bar ${d.over ? 'over' : ''}" aria-hidden="true"><span style=${`width:${pct}%`}></span></div>
       ${d.crops.length
-        ? html`<p class="bi-crops">${d.crops.map((c) => html`<span class="bi-crop" data-crop-id=${c.id}>${cropSvgTemplate(c.crop, 18)}<b>${c.count}×</b> ${c.name}</span>`)}</p>`
+        ? html`<p class="bi-crops">${d.crops.map((c) => html`<span class="bi-crop" data-crop-id=${c.id} data-dense=${c.dense ? 'true' : nothing}>${cropSvgTemplate(c.crop, 18)}<b>${c.count}×</b> ${c.name}${c.dense ? html` <i class="bi-dense">(${t('bi_dense', lang)})</i>` : nothing}</span>`)}</p>`
         : html`<p class="bi-crops bi-empty">${t('bi_empty', lang)}</p>`}
     </header>`;
 }
