@@ -232,10 +232,10 @@ std::vector<std::string> precache_list(const std::map<std::string, const std::st
         const std::string module = todo.back();
         todo.pop_back();
         if (!modules.insert(module).second) continue;
-        for (const auto& spec : static_imports(*table.at(module))) {
-            if (spec.rfind("./", 0) != 0 && spec.rfind("../", 0) != 0 && spec[0] != '/')
-                fail(module + " imports the bare specifier " + spec);
-            todo.push_back(require(module, spec));
+        for (const auto& specifier : static_imports(*table.at(module))) {
+            if (specifier.rfind("./", 0) != 0 && specifier.rfind("../", 0) != 0 && specifier[0] != '/')
+                fail(module + " imports the bare specifier " + specifier);
+            todo.push_back(require(module, specifier));
         }
     }
     for (const auto& m : modules) add(m);

@@ -61,11 +61,11 @@ const modules = walk(JS).map((file) => {
   const text = fs.readFileSync(file, 'utf8');
   const imports = [];
   for (const m of text.matchAll(/(?:^|\n)\s*(?:import|export)[^'";]*?from\s*['"]([^'"]+)['"]|import\(\s*['"]([^'"]+)['"]\s*\)/g)) {
-    const spec = m[1] || m[2];
-    const target = spec.startsWith('/js/')
-      ? spec.slice(4)
-      : path.posix.normalize(path.posix.join(path.posix.dirname(mod), spec));
-    imports.push({ spec, target: target.startsWith('../vendor/') ? target.slice(3) : target });
+    const specifier = m[1] || m[2];
+    const target = specifier.startsWith('/js/')
+      ? specifier.slice(4)
+      : path.posix.normalize(path.posix.join(path.posix.dirname(mod), specifier));
+    imports.push({ specifier, target: target.startsWith('../vendor/') ? target.slice(3) : target });
   }
   return { mod, kind: kindOf(mod), imports, code: code(text) };
 });
@@ -86,9 +86,9 @@ const RULES = [
 test('every import follows the layer rules', () => {
   const broken = [];
   for (const m of modules) {
-    for (const { spec, target } of m.imports) {
+    for (const { specifier, target } of m.imports) {
       for (const { rule, broken: isBroken } of RULES) {
-        if (isBroken(m, target)) broken.push(`${m.mod} imports ${spec}: ${rule}`);
+        if (isBroken(m, target)) broken.push(`${m.mod} imports ${specifier}: ${rule}`);
       }
     }
   }
@@ -98,10 +98,10 @@ test('every import follows the layer rules', () => {
 test('every import names a module that exists', () => {
   const missing = [];
   for (const m of modules) {
-    for (const { spec, target } of m.imports) {
+    for (const { specifier, target } of m.imports) {
       if (!fs.existsSync(path.join(target.startsWith('vendor/') ? path.join(APP, '..', 'node_modules', 'lit-html') : JS,
         target.startsWith('vendor/') ? target.replace(/^vendor\/lit-html\//, '') : target))) {
-        missing.push(`${m.mod} imports ${spec}`);
+        missing.push(`${m.mod} imports ${specifier}`);
       }
     }
   }
@@ -121,14 +121,14 @@ test('folders form no cycle', () => {
   const edges = new Map();
   const why = new Map();
   for (const m of modules) {
-    for (const { spec, target } of m.imports) {
+    for (const { specifier, target } of m.imports) {
       if (target.startsWith('vendor/')) continue;
       const a = folderOf(m.mod);
       const b = folderOf(target);
       if (a === b || b.startsWith(`${a}/`) || a === '.') continue;
       if (!edges.has(a)) edges.set(a, new Set());
       edges.get(a).add(b);
-      if (!why.has(`${a}>${b}`)) why.set(`${a}>${b}`, `${m.mod} imports ${spec}`);
+      if (!why.has(`${a}>${b}`)) why.set(`${a}>${b}`, `${m.mod} imports ${specifier}`);
     }
   }
   const cycles = [];
