@@ -9,7 +9,10 @@ const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
 
 // Catalogue spacings, in-row × between rows (cm).
-const SPACING = { paradiznik: [45, 80], solata: [25, 25], bazilika: [25, 32], krompir: [35, 70], cebula: [9, 28] };
+const SPACING = {
+  paradiznik: [45, 80], solata: [25, 25], bazilika: [25, 32], krompir: [35, 70], cebula: [9, 28],
+  korenje: [4, 22], fizol: [9, 45], paprika: [35, 55], kumare: [35, 90], redkvica: [4, 18],
+};
 
 // Wanted counts that leave room: one row of 8 tomatoes (8 · 45 ≤ 400), one of 11
 // potatoes, one of 16 basil, two of 16 lettuces, two of 44 onions: 80 + 70 + 32 + 50
@@ -73,6 +76,52 @@ test('a 4 × 5 m garden with five crops is drawn crop by crop in strips, no two 
   await page.waitForSelector('#bedModal .bi-crop');
   assert.equal(await page.locator('#bedModal .bi-crop').count(), 5);
   assert.equal(await page.locator('#bedModal .bi-dense, #bedModal [data-dense]').count(), 0);
+  await ctx.assertClean(page);
+});
+
+test('ten crops with the counts the plan works out fill a 4 × 5 m garden at their spacing', async () => {
+  // No wanted counts: the plan gives each crop about a tenth of the 20 m² (2 m²
+  // each), 97.7 % of the plot in plant cells. Whole strips would need 0.87 × the
+  // spacing; sharing the partial rows between neighbours keeps every crop above
+  // the spacing test's 0.94.
+  const ids = ['paradiznik', 'solata', 'korenje', 'cebula', 'fizol', 'paprika', 'kumare', 'krompir', 'redkvica', 'bazilika'];
+  const page = await ctx.openPage('index.html', {
+    storage: { [LS_KEY]: { groundW: '4', groundL: '5', groundMode: 'none', crops: Object.fromEntries(ids.map((id) => [id, 0])) } },
+  });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.waitForFunction((sel) => new Set([...document.querySelectorAll(`${sel} .pv-plant`)].map((e) => e.dataset.cropId)).size === 10, area('ground1'));
+  const plants = await page.$$eval(`${area('ground1')} .pv-plant`, (els) => {
+    const hit = els[0].closest('.pv-area').querySelector('.pv-hit');
+    const W = Number(hit.getAttribute('width'));
+    const H = Number(hit.getAttribute('height'));
+    return els.map((e) => {
+      const [x, y] = e.getAttribute('transform').match(/translate\(([-\d.]+)[ ,]+([-\d.]+)\)/).slice(1).map(Number);
+      return { id: e.dataset.cropId, x: (x / W) * 400, y: (y / H) * 500 };
+    });
+  });
+  const tooClose = [];
+  for (const id of ids) {
+    const pts = plants.filter((p) => p.id === id);
+    const [sp, rows] = SPACING[id];
+    for (let i = 0; i < pts.length; i++) {
+      for (let j = i + 1; j < pts.length; j++) {
+        if (Math.abs(pts[i].x - pts[j].x) < 0.94 * sp - 0.2 && Math.abs(pts[i].y - pts[j].y) < 0.94 * rows - 0.2) tooClose.push(id);
+      }
+    }
+  }
+  assert.deepEqual(tooClose, []);
+  // the tall tomato stands in the northernmost band (its row about half a tomato row
+  // from the edge, basil beside it); it never shares a row with the potato it avoids
+  const range = (id) => {
+    const ys = plants.filter((p) => p.id === id).map((p) => p.y);
+    return [Math.min(...ys), Math.max(...ys)];
+  };
+  assert.ok(range('paradiznik')[0] < 45, `${range('paradiznik')}`);
+  assert.ok(range('krompir')[0] > range('paradiznik')[1] + 40, `${range('paradiznik')} / ${range('krompir')}`);
+  await page.click('#layoutOut [data-action="showBedInfo"][data-key="ground1"]');
+  await page.waitForSelector('#bedModal .bi-crop');
+  assert.equal(await page.locator('#bedModal .bi-crop').count(), 10);
+  assert.equal(await page.locator('#bedModal [data-dense]').count(), 0);
   await ctx.assertClean(page);
 });
 

@@ -114,6 +114,41 @@ test('strips: widths, rows and spacings of hand-worked beds', () => {
   }
 });
 
+test('shared rows: the last, partial row of a crop takes its neighbour beside it', () => {
+  // 100 × 200, tomato 3 and lettuce 10. Strips would need 2 tomato rows (2 a row,
+  // 160) and 3 lettuce rows (75): 235 cm, only by moving the outer rows to the edge.
+  // Shared rows at full spacing: a band of 2 tomatoes (80); a band of 80 holding
+  // the third tomato (45 wide) and 6 lettuces beside it (3 rows of 2, 50 wide); a
+  // band of 4 lettuces (25). 185 ≤ 200: every band grows by 200 / 185, every piece
+  // by 100 / 95 in the shared band, grids centred.
+  const g = 200 / 185;
+  const T1 = 80 * g;
+  const mid2 = T1 + T1 / 2;
+  const wT = 45 * (100 / 95);
+  const xL = wT + (50 * (100 / 95)) / 2;
+  const out = stripLayout({ w: 100, l: 200, crops: [plant(T, 3), plant(L, 10)] });
+  assert.deepEqual(out.order, ['paradiznik', 'solata']);
+  assert.equal(out.axis, 'y');
+  const want = {
+    paradiznik: [[27.5, T1 / 2], [72.5, T1 / 2], [wT / 2, mid2]],
+    solata: [
+      ...[mid2 - 25, mid2, mid2 + 25].flatMap((y) => [[xL - 12.5, y], [xL + 12.5, y]]),
+      ...[12.5, 37.5, 62.5, 87.5].map((x) => [x, 2 * T1 + (25 * g) / 2]),
+    ],
+  };
+  for (const [id, pts] of Object.entries(want)) {
+    const got = cm(out, 100, 200, id);
+    assert.equal(got.length, pts.length, id);
+    pts.forEach(([x, y], i) => assert.ok(close(got[i][0], x, 1e-4) && close(got[i][1], y, 1e-4), `${id} ${i} at ${got[i]} not ${x}, ${y}`));
+  }
+  assert.deepEqual(out.strips.map((x) => [x.id, +x.start.toFixed(5), +x.end.toFixed(5), x.scale, x.dense]),
+    [['paradiznik', 0, +((2 * T1) / 200).toFixed(5), 1, false], ['solata', +(T1 / 200).toFixed(5), 1, 1, false]]);
+  assertSpacing(out, 100, 200, T);
+  assertSpacing(out, 100, 200, L);
+  // tomato and lettuce side by side in the shared band: 37.5 cm ≥ (45 + 25) / 2
+  assert.ok(close(xL - 12.5 - wT / 2, 37.5, 1e-9));
+});
+
 test('strips across the shorter side when the area is wider than long; companions side by side, avoid pairs apart', () => {
   // 200 × 100: strips across y, stacked along x, no north preference. Tomato avoids
   // potato, basil likes tomato: T B P. One row each: 80 + 32 + 70 = 182 ≤ 200;

@@ -16,6 +16,13 @@
 // tightened below DENSE_SCALE is dense: the spacing test counts its plants as too
 // close.
 //
+// When whole strips could only be kept by tightening (or by moving the outer rows
+// to the area's edge), the crops share rows instead: a crop's last, partial row
+// takes the next crop beside it, so a crop that fills less than a row stands in a
+// block beside its neighbours rather than in a band of its own. Every plant then
+// owns a cell of its spacing and no two cells overlap (sharedRowLayout); the
+// layout that keeps the looser spacing is drawn.
+//
 // The order of the strips puts companion crops side by side, never two crops that
 // avoid each other when another order exists, and, where the strips run from the
 // top of the drawing (north) down, taller crops north when that costs nothing else.
@@ -298,9 +305,157 @@ export function stripLayout({ w, l, crops, companions = [], avoids = [] }) {
     });
     start += thick;
   }
+  // Strips that could only be kept by tightening or by moving the outer rows to the
+  // edge: rows shared between neighbouring crops may do better.
+  const stripScale = overfull ? 0 : Math.min(...strips.map((x) => x.scale), 1);
+  if (ord.length && (stripScale < 1 - EPS || shift > EPS)) {
+    const shared = sharedRowLayout(list, ord, C, Lreal, axis);
+    if (shared.scale > stripScale + EPS || (shared.scale >= stripScale - EPS && shift > EPS)) {
+      return { axis, order: ord.map((i) => list[i].id), strips: shared.strips, positions: shared.positions, shared: true };
+    }
+  }
   const positions = [];
   list.forEach((_, i) => {
     if (byCrop.has(i)) positions.push(...byCrop.get(i));
   });
   return { axis, order: ord.map((i) => list[i].id), strips, positions };
+}
+
+/**
+ * The bands of a shared-row layout at scale s: each band runs across the area (C
+ * long) and holds pieces side by side, a piece being some plants of one crop on
+ * that crop's grid. Crops are taken in order; a crop fills whole rows of its own
+ * (one band) and leaves its last, partial row open; the next crop joins that band
+ * beside it when the band's extra thickness costs no more room than the plants it
+ * takes, else the band is closed. A crop with a smaller row spacing than the band
+ * stands in several rows inside it. Every plant owns a cell of s·sp × s·rs and no
+ * two cells overlap, so plants of one crop keep the scaled spacing and plants of
+ * two crops are at least the mean of their spacings apart on one axis.
+ * Returns [{T, pieces: [{i, n, sp, rs}]}] (thickness and spacings in cm).
+ */
+function sharedBands(list, ord, C, s) {
+  const rowsIn = (T, rs) => Math.max(1, Math.floor(T / rs + EPS));
+  const widthOf = (p, T) => Math.ceil(p.n / rowsIn(T, p.rs) - EPS) * p.sp;
+  const bands = [];
+  let open = null;
+  for (const i of ord) {
+    const sp = s * list[i].sp;
+    const rs = s * list[i].rs;
+    let left = list[i].count;
+    if (open) {
+      const T = Math.max(open.T, rs);
+      const free = C - open.pieces.reduce((acc, p) => acc + widthOf(p, T), 0);
+      const take = Math.min(left, rowsIn(T, rs) * Math.max(0, Math.floor(free / sp + EPS)));
+      if (take >= 1 && (T - open.T) * C <= take * sp * rs + EPS) {
+        open.T = T;
+        open.pieces.push({ i, n: take, sp, rs });
+        left -= take;
+      }
+      if (left > 0) {
+        bands.push(open);
+        open = null;
+      }
+    }
+    if (left <= 0) continue;
+    const perRow = Math.max(1, Math.floor(C / sp + EPS));
+    const full = Math.floor(left / perRow);
+    if (full >= 1) {
+      bands.push({ T: full * rs, pieces: [{ i, n: full * perRow, sp, rs }] });
+      left -= full * perRow;
+    }
+    if (left > 0) open = { T: rs, pieces: [{ i, n: left, sp, rs }] };
+  }
+  if (open) bands.push(open);
+  return bands;
+}
+
+/**
+ * Shared-row layout of the crops `ord` (indices into list) along Lreal: the
+ * loosest scale (1, 0.99, … MIN_SCALE) at which the bands fit; room left over
+ * widens every band and every piece in proportion, grids centred. Below MIN_SCALE
+ * the bands are pressed together to fit (dense).
+ * {scale, strips, positions} as stripLayout's.
+ */
+function sharedRowLayout(list, ord, C, Lreal, axis) {
+  const height = (bs) => bs.reduce((acc, b) => acc + b.T, 0);
+  const fits = (bs) => height(bs) <= Lreal + EPS;
+  // The loosest scale in hundredths: 1 when it fits, else a bisection over
+  // MIN_SCALE … 0.99 (the bands grow with the scale, nearly always monotonically;
+  // where not, a slightly tighter scale that fits is taken).
+  let s = 1;
+  let bands = sharedBands(list, ord, C, s);
+  if (!fits(bands)) {
+    let lo = Math.round(MIN_SCALE * 100);
+    let hi = 99;
+    let best = null;
+    while (lo <= hi) {
+      const mid = (lo + hi) >> 1;
+      const bs = sharedBands(list, ord, C, mid / 100);
+      if (fits(bs)) {
+        best = { s: mid / 100, bs };
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (best) ({ s, bs: bands } = best);
+    else {
+      s = MIN_SCALE;
+      bands = sharedBands(list, ord, C, s);
+    }
+  }
+  const H = height(bands);
+  const press = H > Lreal + EPS ? Lreal / H : 1; // below 1 only when overfull
+  const grow = H > 0 && H < Lreal ? Lreal / H : 1;
+  const byCrop = new Map();
+  const extent = new Map();
+  let at = 0;
+  for (const b of bands) {
+    const T = b.T * grow * press;
+    const widths = b.pieces.map((p) => {
+      const rows = Math.max(1, Math.floor(b.T / p.rs + EPS));
+      return Math.ceil(p.n / rows - EPS) * p.sp;
+    });
+    const used = widths.reduce((acc, x) => acc + x, 0);
+    const wide = used > 0 ? Math.max(1, C / used) : 1;
+    let x0 = 0;
+    b.pieces.forEach((p, k) => {
+      const width = widths[k] * wide;
+      const per = Math.max(1, Math.round(widths[k] / p.sp));
+      const rows = Math.ceil(p.n / per - EPS);
+      const base = Math.floor(p.n / rows);
+      const extra = p.n - base * rows;
+      const pitch = p.rs * press;
+      const midA = at + T / 2;
+      const midC = x0 + width / 2;
+      const pts = byCrop.get(p.i) || [];
+      for (let r = 0; r < rows; r++) {
+        const along = midA + (r - (rows - 1) / 2) * pitch;
+        const m = base + (r < extra ? 1 : 0);
+        for (let j = 0; j < m; j++) {
+          const fa = Math.min(1, Math.max(0, along / Lreal));
+          const fc = Math.min(1, Math.max(0, (midC + (j - (m - 1) / 2) * p.sp) / C));
+          pts.push(axis === 'y' ? { id: list[p.i].id, fx: fc, fy: fa } : { id: list[p.i].id, fx: fa, fy: fc });
+        }
+      }
+      byCrop.set(p.i, pts);
+      const e = extent.get(p.i) || { start: Infinity, end: -Infinity, rows: 0 };
+      e.start = Math.min(e.start, at / Lreal);
+      e.end = Math.max(e.end, (at + T) / Lreal);
+      e.rows += rows;
+      extent.set(p.i, e);
+      x0 += width;
+    });
+    at += T;
+  }
+  const scale = s * press;
+  const strips = ord.map((i) => {
+    const e = extent.get(i);
+    return { id: list[i].id, start: Math.max(0, e.start), end: Math.min(1, e.end), scale, rows: e.rows, dense: scale < DENSE_SCALE - EPS };
+  });
+  const positions = [];
+  list.forEach((_, i) => {
+    if (byCrop.has(i)) positions.push(...byCrop.get(i));
+  });
+  return { scale, strips, positions };
 }
