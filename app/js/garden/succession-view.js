@@ -66,7 +66,7 @@ export function renderSuccession(host, vm) {
       <h4 class="gd-h">📅 ${t('schedule')}</h4>
       ${vm.series.length ? html`<ul class="gd-list">${vm.series.map((s) => seriesCard(t, s))}</ul>` : html`<p class="gd-muted">${t('no_series')}</p>`}
       <h4 class="gd-h">🌱 ${t('next_candidates')}</h4>
-      ${chips(vm.candidates, '—')}`}
+      <div class="gd-candidates">${chips(vm.candidates, '—')}</div>`}
     ${vm.setup && vm.series.length ? html`<h4 class="gd-h">📅 ${t('schedule')}</h4>
       <ul class="gd-list">${vm.series.map((s) => seriesCard(t, s))}</ul>` : nothing}
   </div>`, host);

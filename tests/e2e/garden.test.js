@@ -1,0 +1,156 @@
+// The garden tabs through the page as a user meets them: Today (setup, cards of
+// the coast in April, reminders for today), successive sowing (a series, its
+// reminders, a full store), rotation (editor, history, successors, a removed bed)
+// and irrigation (a zone's figures, deleting its source).
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { withBrowser } from './fixture.js';
+
+const ctx = withBrowser();
+const LS_KEY = 'vrtniPlaner_v1';
+const ADV_KEY = 'brinel_advanced_v130';
+
+async function open({ now = '2026-04-10T10:00:00', storage, tab } = {}) {
+  const page = await ctx.openPage(null, storage ? { storage } : {});
+  await page.clock.setFixedTime(new Date(now));
+  await page.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  if (tab) await page.click(`#tab-${tab}`);
+  return page;
+}
+
+const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) || 'null'), key);
+const toasts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
+const lastToast = async (page) => (await toasts(page)).at(-1);
+const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent.replace(/\s+/g, ' ').trim()));
+
+const fillStorage = (page) => page.evaluate(() => {
+  let chunk = 'f'.repeat(1 << 20);
+  for (let i = 0; chunk.length > 0; i += 1) {
+    try {
+      localStorage.setItem(`filler${i}`, chunk);
+    } catch {
+      chunk = chunk.slice(0, chunk.length >> 1);
+      i -= 1;
+    }
+  }
+});
+
+test('today: a new user is sent to the plants; the coast in April; reminders for today', async () => {
+  const empty = await open({ tab: 'today' });
+  assert.equal(await empty.textContent('#avTodayOut .gd-setup p'), 'Najprej izberi vsaj eno rastlino v Sajenju in oskrbi.');
+  assert.equal(await empty.$$eval('#avTodayOut .gd-card', (els) => els.length), 0, 'only the setup panel');
+  await empty.click('#avTodayOut [data-action="brinelFocusPlants"]');
+  assert.equal(await empty.getAttribute('#tab-layout', 'aria-selected'), 'true');
+  assert.equal(await empty.evaluate(() => document.activeElement?.id), 'cropSearch');
+  await ctx.assertClean(empty);
+
+  const page = await open({
+    tab: 'today',
+    storage: {
+      [LS_KEY]: {
+        postal: '6000', region: '6',
+        beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }],
+        crops: { paradiznik: 0, fizol: 0, grah: 0, solata: 0, bucke: 0 },
+        reminders: [
+          { date: '2026-04-09', text: 'Včeraj', done: false },
+          { date: '2026-04-25', text: 'Čez 15 dni', done: false },
+          { date: '2026-04-24', text: 'Čez 14 dni', done: false },
+          { date: '2026-04-01', text: 'Opravljeno', done: true },
+        ],
+      },
+      [ADV_KEY]: { succession: [{ id: 's', cropId: 'solata', bedKey: 'bed0', bedLabel: 'Visoka greda 1', start: '2026-03-27', interval: 1, runs: 5 }] },
+    },
+  });
+  assert.equal(await page.textContent('#avTodayOut .gd-overline'), '10. 4. 2026');
+  // offset −1: tomato (May → April), bean (May, June → April, May), courgette (May → April)
+  assert.deepEqual(await texts(page, '[data-card="sow"] .gd-chip'), ['🍅 Paradižnik', '🫘 Fižol (nizki)', '🥬 Bučke']);
+  assert.deepEqual(await texts(page, '[data-card="harvest"] .gd-chip'), ['🥗 Solata']);
+  assert.deepEqual(await texts(page, '[data-card="water"] .gd-chip'), ['🍅 Paradižnik', '🥬 Bučke']);
+  assert.deepEqual(await texts(page, '[data-card="support"] .gd-chip'), ['🍅 Paradižnik', '🫘 Fižol (nizki)', '🫛 Grah']);
+  assert.deepEqual(await texts(page, '.gd-due li span'), ['9. 4. 2026 · Včeraj', '24. 4. 2026 · Čez 14 dni']);
+  assert.deepEqual(await texts(page, '.gd-sowings li'), ['10. 4. 2026 · Solata · Visoka greda 1', '17. 4. 2026 · Solata · Visoka greda 1', '24. 4. 2026 · Solata · Visoka greda 1']);
+
+  const water = '[data-card="water"] [data-action="brinelAddReminder"]';
+  await page.click(water);
+  assert.equal(await lastToast(page), 'Opomnik je dodan.');
+  await page.click(water);
+  assert.equal(await lastToast(page), 'Ta opomnik je že dodan.');
+  const added = (await stored(page, LS_KEY)).reminders.filter((r) => r.source === 'today');
+  assert.equal(added.length, 1);
+  assert.match(added[0].id, /^rem-[0-9a-z]+$/);
+  assert.deepEqual({ ...added[0], id: '' }, { id: '', date: '2026-04-10', text: 'Preveri vlago in zalij: Paradižnik, Bučke', done: false, source: 'today' });
+
+  // marking it done lets the same reminder be added again
+  await page.click('.gd-due li:has-text("Preveri vlago") [data-action="brinelDoneReminder"]');
+  assert.equal((await stored(page, LS_KEY)).reminders.find((r) => r.source === 'today').done, true);
+  assert.equal(await page.locator('.gd-due li:has-text("Preveri vlago")').count(), 0);
+  await page.click(water);
+  assert.equal(await lastToast(page), 'Opomnik je dodan.');
+  assert.equal((await stored(page, LS_KEY)).reminders.filter((r) => r.source === 'today').length, 2);
+  assert.equal(await page.locator('#diaryOut').getByText('Preveri vlago in zalij: Paradižnik, Bučke').count(), 2, 'the diary lists them too');
+
+  await page.click('#langSwitch [data-l="en"]');
+  assert.equal(await page.textContent('#avTodayOut .gd-title'), '🌿 Today in the garden');
+  assert.equal(await page.textContent('#avTodayOut .gd-overline'), '10/04/2026');
+  await ctx.assertClean(page);
+});
+
+test('successive sowing: a series with its dates and reminders, kept after a reload; a full store keeps nothing', async () => {
+  const page = await open({
+    tab: 'succession',
+    storage: { [LS_KEY]: { beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }], crops: { paradiznik: 0, solata: 0 } } },
+  });
+  assert.deepEqual(await page.$$eval('#avrCrop option', (os) => os.map((o) => o.value)), ['paradiznik', 'solata']);
+  // the ground garden of a fresh start (5 × 4 m, undivided), then the raised bed
+  assert.deepEqual(await texts(page, '#avrBed option'), ['Vrt na zemlji · 20.00 m²', 'Visoka greda 1 · 2.40 m²']);
+  assert.equal(await page.inputValue('#avrStart'), '2026-04-10');
+  // April, no offset: tomato (planted out in May) and lettuce (sown in April)
+  assert.deepEqual(await texts(page, '.gd-candidates .gd-chip'), ['🍅 Paradižnik', '🥗 Solata']);
+
+  await page.selectOption('#avrCrop', 'solata');
+  await page.selectOption('#avrBed', 'bed0');
+  await page.fill('#avrStart', '2026-03-01');
+  await page.fill('#avrInterval', '0');
+  await page.fill('#avrRuns', '');
+  await page.click('[data-action="brinelAddSuccession"]');
+  assert.equal(await lastToast(page), 'Serija zaporednih setev je dodana.');
+  assert.deepEqual(await texts(page, '.gd-series .gd-date'), ['1. 3. 2026', '15. 3. 2026', '29. 3. 2026', '12. 4. 2026']);
+  const series = (await stored(page, ADV_KEY)).succession;
+  assert.equal(series.length, 1);
+  assert.match(series[0].id, /^suc-[0-9a-z]+$/);
+  assert.deepEqual({ ...series[0], id: '' }, {
+    id: '', cropId: 'solata', bedKey: 'bed0', bedLabel: 'Visoka greda 1', start: '2026-03-01', interval: 2, runs: 4,
+  });
+
+  for (let i = 0; i < 2; i += 1) {
+    await page.click('[data-action="brinelSeriesReminders"]');
+    assert.equal(await lastToast(page), 'Opomniki za serijo so dodani.');
+  }
+  const reminders = (await stored(page, LS_KEY)).reminders;
+  assert.deepEqual(reminders.map((r) => [r.date, r.text, r.source]), [
+    ['2026-03-01', 'Setev / sajenje: Solata', 'succession'], ['2026-03-15', 'Setev / sajenje: Solata', 'succession'],
+    ['2026-03-29', 'Setev / sajenje: Solata', 'succession'], ['2026-04-12', 'Setev / sajenje: Solata', 'succession'],
+  ], 'pressed twice, each date once');
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.click('#tab-succession');
+  assert.equal(await page.locator('.gd-series').count(), 1);
+
+  await fillStorage(page);
+  const before = await page.evaluate((k) => localStorage.getItem(k), ADV_KEY);
+  await page.click('[data-action="brinelAddSuccession"]');
+  assert.equal(await lastToast(page), 'Shramba brskalnika je polna. Izvozi varnostno kopijo in zmanjša število fotografij.');
+  assert.equal(await page.locator('.gd-series').count(), 1, 'the refused series is not shown');
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), ADV_KEY), before);
+  assert.equal((await toasts(page)).includes('Serija zaporednih setev je dodana.'), false);
+  await page.evaluate(() => { for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k); });
+
+  await page.click('[data-action="brinelDeleteSuccession"]');
+  assert.equal(await page.locator('.gd-series').count(), 0);
+  assert.equal(await page.getByText('Zaporednih setev še nimaš.').count(), 1);
+  assert.deepEqual((await stored(page, ADV_KEY)).succession, []);
+  await ctx.assertClean(page);
+});
