@@ -23,6 +23,8 @@ async function open({ now = '2026-04-10T10:00:00', storage, tab } = {}) {
 const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) || 'null'), key);
 const toasts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const lastToast = async (page) => (await toasts(page)).at(-1);
+const yearsOf = (page, key) => page.$$eval(`.gd-bed[data-key="${key}"] .gd-years li`, (els) => els.map((li) => [
+  li.querySelector('b').textContent, ...[...li.querySelectorAll('.gd-chip')].map((c) => c.textContent.replace(/\s+/g, ' ').trim())]));
 const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent.replace(/\s+/g, ' ').trim()));
 
 const fillStorage = (page) => page.evaluate(() => {
@@ -45,6 +47,14 @@ test('today: a new user is sent to the plants; the coast in April; reminders for
   assert.equal(await empty.getAttribute('#tab-layout', 'aria-selected'), 'true');
   assert.equal(await empty.evaluate(() => document.activeElement?.id), 'cropSearch');
   await ctx.assertClean(empty);
+
+  // plants but no area yet: no plan, so the overview asks for one above the cards
+  const noPlan = await open({ tab: 'today', storage: { [LS_KEY]: { groundW: '0', groundL: '0', crops: { solata: 0 } } } });
+  assert.equal(await noPlan.textContent('#avTodayOut .gd-setup p'), 'Rastline so izbrane. Klikni »Pripravi pregled sajenja in oskrbe«.');
+  assert.equal(await noPlan.locator('#avTodayOut .gd-card').count(), 5);
+  await noPlan.click('#avTodayOut [data-action="brinelFocusPlanner"]');
+  assert.equal(await noPlan.evaluate(() => document.activeElement?.id), 'plannerActionButton');
+  await ctx.assertClean(noPlan);
 
   const page = await open({
     tab: 'today',
@@ -152,5 +162,131 @@ test('successive sowing: a series with its dates and reminders, kept after a rel
   assert.equal(await page.locator('.gd-series').count(), 0);
   assert.equal(await page.getByText('Zaporednih setev še nimaš.').count(), 1);
   assert.deepEqual((await stored(page, ADV_KEY)).succession, []);
+  await ctx.assertClean(page);
+});
+
+test('rotation: the editor starts from the bed\'s crops, saves a season, recommends successors; records follow a removed bed', async () => {
+  const page = await open({
+    tab: 'rotation',
+    storage: {
+      [LS_KEY]: {
+        beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }, { kind: 'raised', w: 120, l: 100, h: 40, content: { fizol: 2 } }],
+        crops: { fizol: 0, paradiznik: 0 },
+      },
+    },
+  });
+  assert.deepEqual(await texts(page, '#avrRotBed option'), ['Vrt na zemlji', 'Visoka greda 1', 'Visoka greda 2']);
+  assert.equal(await page.inputValue('#avrRotYear'), '2026');
+  await page.selectOption('#avrRotBed', 'bed1');
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('brinel_advanced_v130') || '{}').ui?.rotationBed === 'bed1');
+  const checked = () => page.$$eval('#avrcrops input:checked', (els) => els.map((e) => e.value));
+  assert.deepEqual(await checked(), ['fizol'], 'no record yet: the bed\'s current crops');
+  assert.equal(await page.textContent('.gd-count'), 'Izbranih kultur: 1');
+
+  await page.click('[data-action="brinelRotationAll"][data-on="0"]');
+  await page.click('[data-action="brinelSaveRotation"]');
+  assert.equal(await lastToast(page), 'Kulture, ki so rasle');
+  assert.deepEqual((await stored(page, ADV_KEY)).rotation.history, {});
+
+  await page.fill('.gd-search', 'PAP');
+  assert.deepEqual(await texts(page, '#avrcrops label:not([hidden])'), ['🫑 Paprika']);
+  await page.fill('.gd-search', '');
+  // a new year shows that year's record, else the bed's crops again
+  await page.fill('#avrRotYear', '2025');
+  await page.press('#avrRotYear', 'Tab');
+  assert.deepEqual(await checked(), ['fizol']);
+  await page.check('#avrcrops input[value="paradiznik"]');
+  await page.click('[data-action="brinelSaveRotation"]');
+  assert.equal(await lastToast(page), 'Zgodovina shranjena.');
+  const adv = await stored(page, ADV_KEY);
+  assert.deepEqual(adv.rotation.history, {
+    bed1: { 2025: [{ id: 'fizol', label: 'Fižol (nizki)', family: 'Fabaceae' }, { id: 'paradiznik', label: 'Paradižnik', family: 'Solanaceae' }] },
+  }, 'in the order of the check list');
+  assert.deepEqual([adv.ui.rotationBed, adv.ui.rotationYear, adv.ui.proSection], ['bed1', '2025', 'diagnostics']);
+  const card = '.gd-bed[data-key="bed1"]';
+  assert.deepEqual(await yearsOf(page, 'bed1'), [['2025', '🫘 Fižol (nizki)', '🍅 Paradižnik']]);
+  assert.deepEqual(await texts(page, `${card} > .gd-chips:last-child .gd-chip`), ['🍅 Paradižnik', '🫑 Paprika', '🥬 Zelje', '🥦 Brokoli', '🎃 Buča']);
+  assert.deepEqual(await yearsOf(page, 'bed0'), []);
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.click('#tab-rotation');
+  assert.deepEqual([await page.inputValue('#avrRotBed'), await page.inputValue('#avrRotYear')], ['bed1', '2025']);
+  assert.deepEqual(await checked(), ['fizol', 'paradiznik']);
+
+  // the first raised bed goes: the second becomes bed0 and keeps its history
+  await page.click('#tab-layout');
+  if (await page.isHidden('.input-col')) await page.click('#av11041SetupToggle');
+  await page.selectOption('#raisedSelect', 'bed0');
+  await page.click('[data-action="removeBed"][data-key="bed0"]');
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('brinel_advanced_v130')).rotation.history.bed0);
+  await page.click('#tab-rotation');
+  assert.deepEqual(Object.keys((await stored(page, ADV_KEY)).rotation.history), ['bed0']);
+  assert.equal((await stored(page, ADV_KEY)).ui.rotationBed, 'bed0');
+  assert.deepEqual(await yearsOf(page, 'bed0'), [['2025', '🫘 Fižol (nizki)', '🍅 Paradižnik']]);
+  await ctx.assertClean(page);
+});
+
+test('irrigation: a zone\'s weekly need and running time; deleting its source asks and takes the zone', async () => {
+  const page = await open({
+    tab: 'irrigation',
+    storage: { [LS_KEY]: { groundW: '0', groundL: '0', beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }, { kind: 'raised', w: 120, l: 100, h: 40 }] } },
+  });
+  assert.deepEqual(await texts(page, '.gd-source'), ['Vodovod Vodovod · ∞ · 12 L/min ✕']);
+  assert.equal(await page.inputValue('#avZoneName'), 'Cona 1');
+  assert.deepEqual(await page.$$eval('input[name="avZoneDay"]:checked', (els) => els.map((e) => e.value)), ['1', '4']);
+  assert.deepEqual(await page.$$eval('input[name="avZoneBed"]', (els) => els.map((e) => e.value)), ['bed0', 'bed1']);
+
+  await page.fill('#avZoneName', ' ');
+  await page.click('[data-action="avAddWaterZone"]');
+  assert.equal(await lastToast(page), 'Vpiši ime, sicer ni kaj dodati.');
+  assert.equal(await stored(page, ADV_KEY), null);
+
+  await page.fill('#avZoneName', 'Grede ob hiši');
+  await page.check('input[name="avZoneBed"][value="bed0"]');
+  await page.check('input[name="avZoneBed"][value="bed1"]');
+  await page.click('[data-action="avAddWaterZone"]');
+  // 2.4 m² + 1.2 m², no crops: 12 L/m² each → 43.2 L; ceil(43.2 / 12) = 4 min
+  assert.deepEqual(await texts(page, '.gd-zone .gd-chip'), ['Greda 1', 'Greda 2'], 'no plan yet: the raised beds by position');
+  assert.deepEqual([await page.textContent('.gd-need'), await page.textContent('.gd-runtime'), await page.textContent('.gd-days')],
+    ['43 L / teden', '4 min / teden', 'To, Pe']);
+  const zone = (await stored(page, ADV_KEY)).irrigation.zones[0];
+  assert.deepEqual({ ...zone, id: '' }, { id: '', name: 'Grede ob hiši', sourceId: 'src-tap', method: 'drip', beds: ['bed0', 'bed1'], days: [1, 4] });
+  assert.equal(await page.inputValue('#avZoneName'), 'Cona 2');
+
+  await page.fill('#avSrcName', 'Sod');
+  await page.selectOption('#avSrcType', 'rain');
+  await page.fill('#avSrcCap', '-5');
+  await page.fill('#avSrcFlow', '');
+  await page.click('[data-action="avAddWaterSource"]');
+  assert.deepEqual(await texts(page, '.gd-source'), ['Vodovod Vodovod · ∞ · 12 L/min ✕', 'Sod Cisterna / deževnica · ∞ · 0.1 L/min ✕']);
+  assert.deepEqual((await stored(page, ADV_KEY)).irrigation.sources.map((s) => [s.name, s.type, s.capacity, s.flow]),
+    [['Vodovod', 'tap', 0, 12], ['Sod', 'rain', 0, 0.1]]);
+
+  const questions = [];
+  let answer = false;
+  page.on('dialog', (d) => {
+    questions.push(d.message());
+    (answer ? d.accept() : d.dismiss()).catch(() => {});
+  });
+  const deleteFirst = '.gd-source >> nth=0 >> [data-action="avDeleteWaterSource"]';
+  await page.click(deleteFirst);
+  assert.deepEqual(questions, ['Z virom se izbrišejo tudi cone, ki jih napaja (1). Nadaljujem?']);
+  assert.equal(await page.locator('.gd-zone').count(), 1, 'dismissed: nothing goes');
+  answer = true;
+  await page.click(deleteFirst);
+  assert.equal(await page.locator('.gd-zone').count(), 0);
+  assert.equal(await page.getByText('Namakalnih con še nimaš.').count(), 1);
+  await page.click(deleteFirst);
+  assert.equal(questions.length, 2, 'a source without zones goes without a question');
+  assert.equal(await page.locator('#avZoneName').count(), 0, 'no source: no zone form');
+  assert.equal(await page.locator('#avIrrigationOut .gd-no-source').count(), 1);
+  assert.deepEqual((await stored(page, ADV_KEY)).irrigation, { sources: [], zones: [] });
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  await page.click('#tab-irrigation');
+  assert.deepEqual(await texts(page, '.gd-source'), ['Vodovod Vodovod · ∞ · 12 L/min ✕'], 'the mains are back after a start');
+  assert.equal(await page.inputValue('#avSrcName'), '');
   await ctx.assertClean(page);
 });

@@ -318,12 +318,15 @@ describe('re-keying', () => {
       ],
       rotation: { history: { bed1: { 2025: ['grah'] }, bed2: { 2025: ['fizol'] }, ground1: { 2025: ['cebula'] } } },
       irrigation: { zones: [{ id: 'z', sourceId: 'src-tap', beds: ['bed0', 'bed1', 'bed2', 'ground1'] }] },
+      ui: { rotationBed: 'bed2', rotationYear: '2025' },
     });
     // bed1 removed; bed2 becomes bed1
     const out = rekeyAdvanced(adv, { renames: [['bed2', 'bed1']], removed: ['bed1'] });
     assert.deepEqual(out.rotation.history, { bed1: { 2025: ['fizol'] }, ground1: { 2025: ['cebula'] } });
     assert.deepEqual(out.succession.map((s) => [s.bedKey, s.bedLabel]), [['', 'Raised bed 2'], ['bed1', 'Raised bed 3'], ['ground1', 'Ground garden']]);
     assert.deepEqual(out.irrigation.zones[0].beds, ['bed0', 'bed1', 'ground1']);
+    assert.deepEqual(out.ui, { proSection: 'diagnostics', rotationBed: 'bed1', rotationYear: '2025' });
+    assert.equal(rekeyAdvanced(adv, { renames: [], removed: ['bed2'] }).ui.rotationBed, undefined);
     assert.equal(rekeyAdvanced(adv, { renames: [], removed: ['pot3'] }), adv, 'nothing of ours moved: the same record');
   });
 });

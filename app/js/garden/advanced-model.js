@@ -191,7 +191,8 @@ export function keyMapper({ renames = [], removed = [] } = {}) {
 /**
  * The record with every bed key renamed: rotation history and zone beds follow
  * their bed, those of a removed bed go; a series of a removed bed keeps its label
- * and gets bedKey "". Returns the same record when nothing changed.
+ * and gets bedKey "". The rotation editor's remembered bed follows too (forgotten
+ * when removed). Returns the same record when nothing changed.
  */
 export function rekeyAdvanced(adv, change) {
   const to = keyMapper(change);
@@ -218,9 +219,20 @@ export function rekeyAdvanced(adv, change) {
     changed = true;
     return { ...z, beds };
   });
+  let ui = adv.ui;
+  if (typeof ui.rotationBed === 'string' && ui.rotationBed) {
+    const next = to(ui.rotationBed);
+    if (next !== ui.rotationBed) {
+      changed = true;
+      ui = { ...ui };
+      if (next === null) delete ui.rotationBed;
+      else ui.rotationBed = next;
+    }
+  }
   if (!changed) return adv;
   return {
     ...adv,
+    ui,
     succession,
     rotation: { ...adv.rotation, history },
     irrigation: { ...adv.irrigation, zones },

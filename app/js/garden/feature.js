@@ -12,7 +12,7 @@
 import { registerTab, activeTab, switchTab } from '../core/tabs.js';
 import { tabShown, languageApplied, designRendered, planCleared } from '../core/hooks.js';
 import { registerOutput } from '../core/shell.js';
-import { registerAction } from '../core/actions.js';
+import { registerAction, runAction } from '../core/actions.js';
 import { readField, saveState } from '../core/document.js';
 import { lastPlan } from '../core/state.js';
 import { currentLang, dateLocale } from '../core/lang.js';
@@ -430,18 +430,29 @@ export function avDeleteWaterZone(index) {
 
 // ---------------------------------------------------------------- focus helpers
 
+// The input column may be hidden (collapsed, or in the planner's drawer): the
+// planner's own settings action shows it first.
+function showInputColumn() {
+  const col = document.querySelector('.input-col');
+  if (col && !col.checkVisibility()) runAction('avOpenSettings');
+}
+
+function focusInColumn(el) {
+  if (!el) return;
+  el.scrollIntoView({ block: 'center' });
+  el.focus({ preventScroll: true });
+}
+
 export function brinelFocusPlants() {
   switchTab('layout');
-  const field = document.getElementById('cropSearch');
-  field?.scrollIntoView({ block: 'center' });
-  field?.focus({ preventScroll: true });
+  showInputColumn();
+  focusInColumn(document.getElementById('cropSearch'));
 }
 
 export function brinelFocusPlanner() {
   switchTab('layout');
-  const button = document.querySelector('.input-col .btn-primary') || document.querySelector('.btn-primary');
-  button?.scrollIntoView({ block: 'center' });
-  button?.focus({ preventScroll: true });
+  showInputColumn();
+  focusInColumn(document.querySelector('.input-col .btn-primary') || document.querySelector('.btn-primary'));
 }
 
 // ---------------------------------------------------------------- drawing
