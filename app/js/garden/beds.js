@@ -108,6 +108,22 @@ const pushOnce = (list, id) => {
   if (typeof id === 'string' && id && !list.includes(id)) list.push(id);
 };
 
+// Containers of a plan by key, made once per plan (a garden of thousands of beds
+// asks for every bed in one drawing).
+const containerIndex = new WeakMap();
+
+function containerOf(plan, key) {
+  const layout = plan?.layout;
+  if (!layout || typeof layout !== 'object' || !Array.isArray(layout.containers)) return null;
+  let index = containerIndex.get(layout);
+  if (!index) {
+    index = new Map();
+    for (const c of layout.containers) if (c && typeof c.key === 'string' && !index.has(c.key)) index.set(c.key, c);
+    containerIndex.set(layout, index);
+  }
+  return index.get(key) ?? null;
+}
+
 /**
  * The crops in a bed now: those with a count above 0 in its hand-set contents;
  * else those of its freely placed plants; else those the last plan assigned to it.
@@ -125,8 +141,7 @@ export function currentCrops(key, { manual = {}, placed = {}, plan = null } = {}
     for (const p of list) pushOnce(out, p?.id);
     if (out.length) return out;
   }
-  const containers = plan?.layout?.containers;
-  const c = Array.isArray(containers) ? containers.find((x) => x && x.key === key) : null;
+  const c = containerOf(plan, key);
   for (const a of Array.isArray(c?.assign) ? c.assign : []) {
     if (parseNumber(a?.count) > 0) pushOnce(out, a?.crop?.id);
   }

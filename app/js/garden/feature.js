@@ -72,12 +72,33 @@ function linkedZones() {
   });
 }
 
-function beds() {
+// Counts every change of what the bed list and the beds' crops are made of (planner
+// areas, selection and placement, a computed or cleared plan, the site plan), so a
+// garden of thousands of beds is listed once per change, not once per keystroke.
+let changes = 0;
+const noteChange = () => {
+  changes += 1;
+};
+
+/** fn() again only when one of the given values differs from the last call's. */
+function memo(fn) {
+  let last = null;
+  let value;
+  return (deps) => {
+    if (last && deps.length === last.length && deps.every((d, i) => d === last[i])) return value;
+    last = deps;
+    value = fn();
+    return value;
+  };
+}
+
+const bedsNow = memo(() => {
   const inp = currentInputs();
   const dims = inp.ground.area > 0 ? currentBedDims(currentLang()) : {};
   const groundBeds = Object.entries(dims).map(([key, d]) => ({ key, w: d.w, l: d.l }));
   return bedList({ groundBeds, beds: inp.beds, zones: linkedZones(), tf });
-}
+});
+const beds = () => bedsNow([changes, currentLang()]);
 
 const chosenIds = () => selectedCrops(getSelected(), lastPlan);
 const chosenCrops = () => chosenIds().map(findCrop).filter(Boolean);
@@ -271,14 +292,19 @@ function rotationModel() {
     filter: f.filter,
     crops,
     countText: tf('selected', { count: crops.filter((c) => c.checked).length }),
-    cards: list.map((b) => ({
-      ...b,
-      current: cropsIn(b.key).map(chip),
-      years: bedYears(history, b.key).map((y) => ({ year: y.year, crops: y.ids.map(chip) })),
-      next: recommendedNext(history, b.key).map(chip),
-    })),
+    cards: rotationCards([list, history, lastPlan]),
   };
 }
+
+const rotationCards = memo(() => {
+  const history = advancedStore.get().rotation.history;
+  return beds().map((b) => ({
+    ...b,
+    current: cropsIn(b.key).map(chip),
+    years: bedYears(history, b.key).map((y) => ({ year: y.year, crops: y.ids.map(chip) })),
+    next: recommendedNext(history, b.key).map(chip),
+  }));
+});
 
 function rememberRotation(patch) {
   const res = advancedStore.update((adv) => ({ ...adv, ui: { ...adv.ui, ...patch } }));
@@ -328,7 +354,8 @@ const freshZoneForm = () => ({ name: null, sourceId: '', method: 'drip', days: D
 let sourceForm = freshSourceForm();
 let zoneForm = freshZoneForm();
 
-function bedOptions() {
+const bedOptions = () => bedOptionsNow([changes, currentLang(), lastPlan]);
+const bedOptionsNow = memo(() => {
   const lang = currentLang();
   const containers = lastPlan?.layout?.containers;
   const groundBeds = Array.isArray(containers) ? containers.filter((c) => c?.grid).length : 0;
@@ -339,7 +366,7 @@ function bedOptions() {
     zones: linkedZones(),
     tf,
   });
-}
+});
 
 function irrigationModel() {
   const adv = advancedStore.get();
@@ -531,11 +558,15 @@ export const gardenFeature = {
     tabShown.add((id) => {
       if (VIEWS[id]) draw(id);
     });
+    const changedThenDraw = () => {
+      noteChange();
+      drawActive();
+    };
     languageApplied.add(drawActive);
-    registerOutput('today', drawActive);
-    planCleared.add(drawActive);
-    designRendered.add(drawActive);
-    plannerChanged.add(drawActive);
+    registerOutput('today', changedThenDraw);
+    planCleared.add(changedThenDraw);
+    designRendered.add(changedThenDraw);
+    plannerChanged.add(changedThenDraw);
     journalStore.subscribe(drawActive);
     advancedStore.subscribe(drawActive);
     containerKeysRenamed.add((change) => failed(advancedStore.update((adv) => rekeyAdvanced(adv, change))));

@@ -8,6 +8,7 @@
 
 import { html, render } from '../../vendor/lit-html/lit-html.js';
 import { live } from '../../vendor/lit-html/directives/live.js';
+import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { heading } from './parts-view.js';
 import { areaText } from './beds.js';
 import { SOURCE_TYPES, METHODS } from './advanced-model.js';
@@ -57,9 +58,9 @@ function zoneForm(t, vm) {
         .checked=${live(f.days.includes(String(i)))}> ${d}</label>`)}
     </fieldset>
     <fieldset class="gd-fieldset"><legend>${t('assigned_beds')}</legend>
-      ${vm.bedOptions.length ? vm.bedOptions.map((b) => html`<label class="gd-check"><input type="checkbox" name="avZoneBed" data-list="beds"
-        value=${b.key} .checked=${live(f.beds.includes(b.key))}> ${b.label} · ${areaText(b.area)} m²</label>`)
-    : html`<p class="gd-muted">${t('no_bed_options')}</p>`}
+      ${guard([vm.bedOptions, f.beds], () => (vm.bedOptions.length ? vm.bedOptions.map((b) => html`<label class="gd-check"><input type="checkbox"
+        name="avZoneBed" data-list="beds" value=${b.key} .checked=${live(f.beds.includes(b.key))}> ${b.label} · ${areaText(b.area)} m²</label>`)
+    : html`<p class="gd-muted">${t('no_bed_options')}</p>`))}
     </fieldset>
     <div class="gd-row"><button type="button" class="gd-btn gd-primary" data-action="avAddWaterZone">＋ ${t('add_zone')}</button></div>
   </section>`;

@@ -2,12 +2,13 @@
 // search, select all, clear, from the plan, save) and one card per bed with its
 // current crops, history and recommended successors.
 //
-// vm = { t, empty: boolean, beds: [{key, label, area}], bed, year,
-//        crops: [{id, icon, name, checked, hidden}], count,
-//        cards: [{key, label, area, current: [chip], years: [{year, crops: [chip]}], next: [chip]}] }
+// vm = { t, empty: boolean, beds: [{key, label, area}], bed, year, filter, countText,
+//        crops: [{id, icon, name, checked, hidden}],
+//        cards (a new list only when a card changed): [{key, label, area, current: [chip], years: [{year, crops: [chip]}], next: [chip]}] }
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { live } from '../../vendor/lit-html/directives/live.js';
+import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { heading, chips } from './parts-view.js';
 import { areaText } from './beds.js';
 
@@ -18,7 +19,7 @@ function editor(t, vm) {
     <div class="gd-form">
       <label class="gd-field"><span>${t('bed')}</span>
         <select id="avrRotBed" data-field="bed" .value=${live(vm.bed)}>
-          ${vm.beds.map((b) => html`<option value=${b.key} ?selected=${b.key === vm.bed}>${b.label}</option>`)}
+          ${guard([vm.beds, vm.bed], () => vm.beds.map((b) => html`<option value=${b.key} ?selected=${b.key === vm.bed}>${b.label}</option>`))}
         </select></label>
       <label class="gd-field gd-num"><span>${t('year')}</span>
         <input id="avrRotYear" type="number" min="2000" max="2100" step="1" data-field="year" .value=${live(vm.year)}></label>
@@ -59,6 +60,6 @@ export function renderRotation(host, vm) {
     ${vm.empty ? html`<p class="gd-setup">${t('need_beds')}</p>` : html`
       <aside class="gd-guide"><b>ℹ️ ${t('rotation_title')}</b><p>${t('rotation_steps')}</p><p>${t('pots_note')}</p></aside>
       ${editor(t, vm)}
-      <ul class="gd-list gd-beds">${vm.cards.map((c) => bedCard(t, c))}</ul>`}
+      <ul class="gd-list gd-beds">${guard([vm.cards], () => vm.cards.map((c) => bedCard(t, c)))}</ul>`}
   </div>`, host);
 }

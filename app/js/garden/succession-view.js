@@ -8,6 +8,7 @@
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { live } from '../../vendor/lit-html/directives/live.js';
+import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { heading, chips, cropChip } from './parts-view.js';
 import { areaText } from './beds.js';
 
@@ -30,7 +31,7 @@ function form(t, vm) {
         </select></label>
       <label class="gd-field"><span>${t('bed')}</span>
         <select id="avrBed" data-field="bedKey" .value=${live(f.bedKey)}>
-          ${vm.beds.map((b) => html`<option value=${b.key} ?selected=${b.key === f.bedKey}>${b.label}${b.area > 0 ? ` · ${areaText(b.area)} m²` : ''}</option>`)}
+          ${guard([vm.beds, f.bedKey], () => vm.beds.map((b) => html`<option value=${b.key} ?selected=${b.key === f.bedKey}>${b.label}${b.area > 0 ? ` · ${areaText(b.area)} m²` : ''}</option>`))}
         </select></label>
       <label class="gd-field"><span>${t('start')}</span>
         <input id="avrStart" type="date" data-field="start" .value=${live(f.start)}></label>
