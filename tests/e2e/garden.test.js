@@ -156,6 +156,15 @@ test('successive sowing: a series with its dates and reminders, kept after a rel
   assert.equal(await page.locator('.gd-series').count(), 1, 'the refused series is not shown');
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), ADV_KEY), before);
   assert.equal((await toasts(page)).includes('Serija zaporednih setev je dodana.'), false);
+  // a reminder goes with the plan document: a refused save takes it back
+  const docBefore = await page.evaluate((k) => localStorage.getItem(k), LS_KEY);
+  const shown = (await toasts(page)).length;
+  await page.click('#tab-today');
+  await page.click('[data-card="water"] [data-action="brinelAddReminder"]');
+  assert.deepEqual((await toasts(page)).slice(shown), ['Shramba brskalnika je polna. Izvozi varnostno kopijo in zmanjša število fotografij.']);
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), LS_KEY), docBefore);
+  assert.equal(await page.locator('.gd-due li:has-text("Preveri vlago")').count(), 0, 'the refused reminder is not listed');
+  await page.click('#tab-succession');
   await page.evaluate(() => { for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k); });
 
   await page.click('[data-action="brinelDeleteSuccession"]');
