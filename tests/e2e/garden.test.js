@@ -182,9 +182,12 @@ test('rotation: the editor starts from the bed\'s crops, saves a season, recomme
         beds: [{ kind: 'raised', w: 120, l: 200, h: 40 }, { kind: 'raised', w: 120, l: 100, h: 40, content: { fizol: 2 } }],
         crops: { fizol: 0, paradiznik: 0 },
       },
+      [ADV_KEY]: { rotation: { history: { ground1: { 2024: ['neznana-rastlina', 'cebula'] } } } },
     },
   });
   assert.deepEqual(await texts(page, '#avrRotBed option'), ['Vrt na zemlji', 'Visoka greda 1', 'Visoka greda 2']);
+  // an older record's plain ids; a crop the catalogue does not know shows "—"
+  assert.deepEqual(await yearsOf(page, 'ground1'), [['2024', '—', '🧅 Čebula']]);
   assert.equal(await page.inputValue('#avrRotYear'), '2026');
   await page.selectOption('#avrRotBed', 'bed1');
   await page.waitForFunction(() => JSON.parse(localStorage.getItem('brinel_advanced_v130') || '{}').ui?.rotationBed === 'bed1');
@@ -195,7 +198,7 @@ test('rotation: the editor starts from the bed\'s crops, saves a season, recomme
   await page.click('[data-action="brinelRotationAll"][data-on="0"]');
   await page.click('[data-action="brinelSaveRotation"]');
   assert.equal(await lastToast(page), 'Kulture, ki so rasle');
-  assert.deepEqual((await stored(page, ADV_KEY)).rotation.history, {});
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), ADV_KEY).then((t) => JSON.parse(t).rotation.history.bed1), undefined);
 
   await page.fill('.gd-search', 'PAP');
   assert.deepEqual(await texts(page, '#avrcrops label:not([hidden])'), ['🫑 Paprika']);
@@ -209,6 +212,7 @@ test('rotation: the editor starts from the bed\'s crops, saves a season, recomme
   assert.equal(await lastToast(page), 'Zgodovina shranjena.');
   const adv = await stored(page, ADV_KEY);
   assert.deepEqual(adv.rotation.history, {
+    ground1: { 2024: ['neznana-rastlina', 'cebula'] },
     bed1: { 2025: [{ id: 'fizol', label: 'Fižol (nizki)', family: 'Fabaceae' }, { id: 'paradiznik', label: 'Paradižnik', family: 'Solanaceae' }] },
   }, 'in the order of the check list');
   assert.deepEqual([adv.ui.rotationBed, adv.ui.rotationYear, adv.ui.proSection], ['bed1', '2025', 'diagnostics']);
@@ -230,7 +234,7 @@ test('rotation: the editor starts from the bed\'s crops, saves a season, recomme
   await page.click('[data-action="removeBed"][data-key="bed0"]');
   await page.waitForFunction(() => JSON.parse(localStorage.getItem('brinel_advanced_v130')).rotation.history.bed0);
   await page.click('#tab-rotation');
-  assert.deepEqual(Object.keys((await stored(page, ADV_KEY)).rotation.history), ['bed0']);
+  assert.deepEqual(Object.keys((await stored(page, ADV_KEY)).rotation.history).sort(), ['bed0', 'ground1']);
   assert.equal((await stored(page, ADV_KEY)).ui.rotationBed, 'bed0');
   assert.deepEqual(await yearsOf(page, 'bed0'), [['2025', '🫘 Fižol (nizki)', '🍅 Paradižnik']]);
   await ctx.assertClean(page);
