@@ -36,7 +36,8 @@ describe('advanced store record', () => {
   };
 
   test('missing, unreadable and wrongly typed stores give the defaults', () => {
-    for (const raw of [undefined, null, '{broken', 42, [], { succession: {}, rotation: [], irrigation: 'x', ui: 3, diagnostics: {} }]) {
+    const wrong = { succession: {}, rotation: [], irrigation: 'x', ui: 3, diagnostics: {} };
+    for (const raw of [undefined, null, '{broken', 42, [], wrong, { irrigation: { sources: ['x', null], zones: {} } }]) {
       assert.deepEqual(mergeAdvanced(raw), DEFAULTS, JSON.stringify(raw));
     }
   });
@@ -80,7 +81,15 @@ describe('successive sowing', () => {
     }
   });
 
-  test('series dates step on the calendar', () => {
+  test('series dates step on the calendar, in a zone with clock changes', (t) => {
+    // a step of 14 × 24 hours from 18 October would land on 31 October here
+    const zone = process.env.TZ;
+    process.env.TZ = 'Europe/Ljubljana';
+    t.after(() => {
+      if (zone === undefined) delete process.env.TZ;
+      else process.env.TZ = zone;
+    });
+    assert.equal(Intl.DateTimeFormat().resolvedOptions().timeZone, 'Europe/Ljubljana');
     const cases = [
       [{ start: '2026-03-01', interval: 2, runs: 4 }, ['2026-03-01', '2026-03-15', '2026-03-29', '2026-04-12']],
       [{ start: '2026-01-31', interval: 4, runs: 3 }, ['2026-01-31', '2026-02-28', '2026-03-28']],
