@@ -303,3 +303,29 @@ test('irrigation: a zone\'s weekly need and running time; deleting its source as
   assert.equal(await page.inputValue('#avSrcName'), '');
   await ctx.assertClean(page);
 });
+
+test('linked site-plan zones join the bed lists; pots never do', async () => {
+  const page = await open({
+    tab: 'succession',
+    storage: {
+      [LS_KEY]: {
+        groundW: '0', groundL: '0',
+        pots: [{ shape: 'round', d: 30, h: 30, c: 2 }],
+        designToPlanner: true,
+        designZones: [
+          { id: 'dz1', type: 'veg', w: 2, l: 1.5, label: '<i>Zelišča</i>' },
+          { id: 'dz2', type: 'raised', w: 1, l: 2 },
+          { id: 'dz3', type: 'lawn', w: 5, l: 5 },
+          { id: 'dz4', type: 'raised', w: 1, l: 1, pot: true },
+        ],
+        crops: { solata: 0 },
+      },
+    },
+  });
+  assert.deepEqual(await texts(page, '#avrBed option'), ['<i>Zelišča</i> · 3.00 m²', '🪵 Visoka greda 2 · 2.00 m²']);
+  await page.click('#tab-rotation');
+  assert.deepEqual(await page.$$eval('#avrRotBed option', (os) => os.map((o) => o.value)), ['dz1', 'dz2']);
+  await page.click('#tab-irrigation');
+  assert.deepEqual(await page.$$eval('input[name="avZoneBed"]', (els) => els.map((e) => e.value)), ['dz1', 'dz2']);
+  await ctx.assertClean(page);
+});
