@@ -52,6 +52,11 @@ test('today: a new user is sent to the plants; the coast in April; reminders for
   const noPlan = await open({ tab: 'today', storage: { [LS_KEY]: { groundW: '0', groundL: '0', crops: { solata: 0 } } } });
   assert.equal(await noPlan.textContent('#avTodayOut .gd-setup p'), 'Rastline so izbrane. Klikni »Pripravi pregled sajenja in oskrbe«.');
   assert.equal(await noPlan.locator('#avTodayOut .gd-card').count(), 5);
+  // lettuce is sown in April in the centre; on the coast (a month earlier) it is harvested then
+  assert.deepEqual(await texts(noPlan, '[data-card="sow"] .gd-chip'), ['🥗 Solata']);
+  await noPlan.selectOption('#region', '6');
+  await noPlan.waitForFunction(() => document.querySelectorAll('[data-card="sow"] .gd-chip').length === 0);
+  assert.deepEqual(await texts(noPlan, '[data-card="harvest"] .gd-chip'), ['🥗 Solata']);
   await noPlan.click('#avTodayOut [data-action="brinelFocusPlanner"]');
   assert.equal(await noPlan.evaluate(() => document.activeElement?.id), 'plannerActionButton');
   await ctx.assertClean(noPlan);

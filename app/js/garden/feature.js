@@ -567,6 +567,8 @@ export const gardenFeature = {
     planCleared.add(changedThenDraw);
     designRendered.add(changedThenDraw);
     plannerChanged.add(changedThenDraw);
+    // the location (the month offset of Today's cards) can change while there is no plan
+    document.querySelector('.input-col')?.addEventListener('change', changedThenDraw);
     journalStore.subscribe(drawActive);
     advancedStore.subscribe(drawActive);
     containerKeysRenamed.add((change) => failed(advancedStore.update((adv) => rekeyAdvanced(adv, change))));
