@@ -78,7 +78,7 @@ const contrast = (rootSel) => {
 test('landmarks and heading levels: empty start and a drawn plan', async () => {
   for (const storage of [null, { [LS_KEY]: GARDEN }]) {
     const page = await open(storage);
-    for (const tab of ['layout', 'water', 'diary']) {
+    for (const tab of ['layout', 'water', 'diary', 'today', 'succession', 'rotation', 'irrigation']) {
       await page.click(`#tab-${tab}`);
       assert.deepEqual(await page.evaluate(audit), [], `${storage ? 'garden' : 'empty'}, ${tab}`);
     }
@@ -88,7 +88,7 @@ test('landmarks and heading levels: empty start and a drawn plan', async () => {
 
 test('text contrast in the output tabs is at least 4.5 : 1', async () => {
   const page = await open({ [LS_KEY]: GARDEN });
-  for (const tab of ['water', 'calendar', 'fert', 'qty', 'care']) {
+  for (const tab of ['water', 'calendar', 'fert', 'qty', 'care', 'today', 'succession', 'rotation', 'irrigation']) {
     await page.click(`#tab-${tab}`);
     assert.deepEqual(await page.evaluate(contrast, `#panel-${tab}`), [], tab);
   }
