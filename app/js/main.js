@@ -9,6 +9,7 @@ import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
 import { plannerFlowFeature } from './planner/flow/feature.js';
+import { bedEditorFeature } from './planner/bed-editor/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { updatesFeature } from './update/feature.js';
@@ -25,6 +26,7 @@ start({
     plannerFeature,
     plantingViewFeature,
     plannerFlowFeature,
+    bedEditorFeature,
     outputsFeature,
     journalFeature,
     updatesFeature,
