@@ -148,7 +148,7 @@ function planPoint(e) {
 
 /**
  * Binds the root's pointer and wheel handling once per root element.
- *   getEd() → the session; redraw() draws it; onRelease() after every drag;
+ *   getEd() → the session; redraw() draws it; onRelease(moved) after every drag;
  *   onZoom(step) for Ctrl + wheel.
  */
 export function bindEditor({ getEd, redraw, onRelease, onZoom }) {
@@ -159,9 +159,10 @@ export function bindEditor({ getEd, redraw, onRelease, onZoom }) {
     const ed = getEd();
     if (!ed?.drag || (e.pointerId !== undefined && e.pointerId !== ed.drag.pointerId)) return;
     e.stopPropagation();
+    const moved = !!ed.drag.moved;
     ed.drag = null;
     try {
-      onRelease();
+      onRelease(moved);
     } catch (err) {
       reportError('bedEditor:release', err);
     }
@@ -197,8 +198,10 @@ export function bindEditor({ getEd, redraw, onRelease, onZoom }) {
     e.stopPropagation();
     const p = planPoint(e);
     if (!p) return;
-    dragTo(ed, p);
-    redraw();
+    if (dragTo(ed, p)) {
+      d.moved = true;
+      redraw();
+    }
   }, true);
   host.addEventListener('pointerup', end, true);
   host.addEventListener('pointercancel', end, true);

@@ -111,7 +111,20 @@ registerEditAction('bedLayout', {
   commit: afterLayoutEdit,
 });
 
-/** Saves the editor state: one edit of the layout, the positions and the raised beds' sizes. */
+const differs = (a, b) => Math.abs((Number(a) || 0) - (Number(b) || 0)) > 0.05;
+
+// Whether a ground bed of the editor stands elsewhere than the plan put it.
+function groundMoved(state) {
+  return state.beds.some((b) => b.kind === 'ground' && b.rec?.grid
+    && ['x', 'y', 'w', 'l', 'rot'].some((f) => differs(b[f], b.rec.grid[f])));
+}
+
+/**
+ * Saves the editor state: one edit of the ground layout, the positions and the
+ * raised beds' sizes. The ground layout is written when a ground bed was moved or
+ * a layout was stored before (saving re-activates it under the current division);
+ * a look at the editor without moving a ground bed leaves the automatic division.
+ */
 export function saveEditor() {
   if (!ed) return false;
   const recs = editorRecords(ed.state, groundSignature(currentInputs().ground));
@@ -119,7 +132,9 @@ export function saveEditor() {
   for (const s of recs.sizes) sizes[s.key] = { w: s.w, l: s.l };
   // positions of beds the editor does not show (none today) are kept
   const raised = { ...raisedSpatial, ...recs.raised };
-  const ground = Object.keys(recs.ground.beds).length ? recs.ground : groundLayout;
+  const stored = Object.keys(groundLayout.beds || {}).length > 0;
+  const writeGround = Object.keys(recs.ground.beds).length > 0 && (stored || groundMoved(ed.state));
+  const ground = writeGround ? recs.ground : groundLayout;
   return dispatch({ type: 'bedLayout', ground, raised, sizes }).changed;
 }
 
@@ -131,8 +146,8 @@ function redraw() {
   bindEditor({
     getEd: () => ed,
     redraw: () => drawEditor(ed, currentLang()),
-    onRelease: () => {
-      saveEditor();
+    onRelease: (moved) => {
+      if (moved) saveEditor();
       drawEditor(ed, currentLang());
     },
     onZoom: (step) => av1634EditorZoom(step),
