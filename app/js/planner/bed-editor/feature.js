@@ -130,8 +130,8 @@ export function saveEditor() {
   const recs = editorRecords(ed.state, groundSignature(currentInputs().ground));
   const sizes = {};
   for (const s of recs.sizes) sizes[s.key] = { w: s.w, l: s.l };
-  // positions of beds the editor does not show (none today) are kept
-  const raised = { ...raisedSpatial, ...recs.raised };
+  // every bed that is not a ground bed is in the editor: positions of keys no bed has any more go
+  const raised = recs.raised;
   const stored = Object.keys(groundLayout.beds || {}).length > 0;
   const writeGround = Object.keys(recs.ground.beds).length > 0 && (stored || groundMoved(ed.state));
   const ground = writeGround ? recs.ground : groundLayout;
