@@ -188,7 +188,11 @@ export function bindEditor({ getEd, redraw, onRelease, onZoom }) {
     if (!p) return;
     ed.selected = bed.key;
     ed.drag = { pointerId: e.pointerId, key: bed.key, action: handle, bed0: { ...bed }, start: p };
-    target.closest('.be-svg')?.setPointerCapture?.(e.pointerId);
+    try {
+      target.closest('.be-svg')?.setPointerCapture?.(e.pointerId);
+    } catch {
+      // a pointer the browser no longer tracks: the drag ends with its release
+    }
     redraw();
   }, true);
   host.addEventListener('pointermove', (e) => {
