@@ -9,6 +9,7 @@
 //   release        the end of the drag: the edit dispatched (records captured for
 //                  undo) and the editor drawn
 //   open           the editor's state built and drawn in place of the stage
+//   press          pressing a bed: selected, brought to the front, its handles drawn
 //
 // Goal: a drag step well inside a frame (16 ms), one bed touched per step.
 //
@@ -55,7 +56,11 @@ try {
     const svg = document.querySelector('#avBedEditor .be-svg');
     const r = body.getBoundingClientRect();
     const at = (dx, dy) => ({ pointerId: 7, button: 0, clientX: r.x + r.width / 2 + dx, clientY: r.y + r.height / 2 + dy, bubbles: true });
+    t0 = performance.now();
     body.dispatchEvent(new PointerEvent('pointerdown', at(0, 0)));
+    void canvas.offsetHeight;
+    const press = performance.now() - t0;
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     const touched = [];
     const seen = new Set();
     const note = (list) => {
@@ -85,11 +90,12 @@ try {
     void canvas.offsetHeight;
     const release = performance.now() - t0;
     const slow = times.map((t, i) => [i + 1, Math.round(t * 10) / 10]).sort((a, b) => b[1] - a[1]).slice(0, 3);
-    return { beds: beds.length, open, stepMedian: median(times), stepMax: max(times), touched: max(touched), release, slow };
+    return { beds: beds.length, open, press, stepMedian: median(times), stepMax: max(times), touched: max(touched), release, slow };
   }, STEPS);
   const f = (x) => `${x.toFixed(2)} ms`;
   console.log(`beds in the editor: ${figures.beds}`);
   console.log(`open: ${f(figures.open)}`);
+  console.log(`press (the bed selected and brought to the front): ${f(figures.press)}`);
   console.log(`drag step: median ${f(figures.stepMedian)}, slowest ${f(figures.stepMax)}; bed groups touched per step: at most ${figures.touched}`);
   console.log(`release (edit dispatched, editor drawn): ${f(figures.release)}`);
   console.log(`slowest steps [step, ms]: ${JSON.stringify(figures.slow)}`);

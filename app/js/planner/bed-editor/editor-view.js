@@ -7,12 +7,14 @@
 //   drawEditor(ed, lang)        head, tool row and the canvas (1 unit = 1 cm)
 //   bindEditor(ed, {onRelease, onZoom})   pointer and wheel handling of the root
 //
-// Each bed is an SVG group with data-bed-key, drawn through guard(): a drag step
-// draws only the dragged bed again. Pointer events are taken in the capture phase
+// Each bed is an SVG group with data-bed-key, kept by its key (repeat) and drawn
+// through guard(): a drag step draws only the dragged bed again, and bringing a bed
+// to the front moves its group. Pointer events are taken in the capture phase
 // and stopped there, so the planting view beneath never sees them.
 
 import { html, svg, render, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { guard } from '../../../vendor/lit-html/directives/guard.js';
+import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
 import { reportError } from '../../core/errors.js';
 import { findCrop, cropColor } from '../../catalogue/index.js';
 import {
@@ -105,7 +107,8 @@ function canvasTemplate(ed, lang) {
       ${guard([W, H], () => gridTemplate(W, H))}
       ${state.plotW > 0 && state.plotL > 0 ? svg`<rect class="be-plot" x="0" y="0" width=${state.plotW} height=${state.plotL} rx="10"></rect>` : nothing}
       <text class="be-north" x=${W - 60} y="30">N ▲</text>
-      ${order.map((b) => guard([b, b.key === ed.selected, lang, placed[b.key]], () => bedTemplate(b, b.key === ed.selected, bedPlantIds(b, placed), lang)))}
+      ${repeat(order, (b) => b.key, (b) => guard([b, b.key === ed.selected, lang, placed[b.key]],
+        () => bedTemplate(b, b.key === ed.selected, bedPlantIds(b, placed), lang)))}
     </svg>
   </div>`;
 }

@@ -259,7 +259,9 @@ function buildView(plan, workspace) {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
-  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw));
+  v.custom = customStage(v);
+  // a stage taken over draws no plants of the plan: their cells are not worked out
+  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw && !v.custom));
   v.hiddenAreas = order.length - v.areas.length;
   return v;
 }
@@ -565,7 +567,7 @@ function defsTemplate() {
 function panelTemplate(v) {
   const lang = v.lang;
   const others = v.areas.filter((a) => a.kind === 'bed');
-  const custom = customStage(v);
+  const custom = v.custom;
   const stage = custom ? html`<div class="pv-stage pv-stage-custom">${custom}</div>` : html`<div class="pv-stage ${v.brush ? 'brush-active' : ''} ${v.single ? 'single-delete' : ''}">
     ${groundTemplate(v)}
     ${others.length ? html`<div class="pv-beds">${others.map((a) => guard([a], () => bedCardTemplate(a, v)))}</div>` : nothing}
