@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   snapSize, normRot, rotateBed, resizeBed, moveBed, limitBed, buildEditorState, clampZoom, stepZoom, fitZoom,
-  keepCentre, editorRecords, normalizeGroundSpatial, normalizeRaisedSpatial, renameRaisedSpatial, plantWord,
+  keepCentre, editorRecords, normalizeGroundSpatial, normalizeRaisedSpatial, renameRaisedSpatial, avBedEditorPlantWord,
   dotLayout, cardSize, EDITOR_OWNER,
 } from '../../app/js/planner/bed-editor/model.js';
 
@@ -146,12 +146,12 @@ test('stored layouts are repaired: 20 cm floor, limits, bad entries and unknown 
 
 test('the plant word in each language', () => {
   const counts = [1, 2, 3, 5, 11, 21, 101, 102];
-  assert.deepEqual(counts.map((n) => plantWord(n, 'si')),
+  assert.deepEqual(counts.map((n) => avBedEditorPlantWord(n, 'si')),
     ['rastlina', 'rastlini', 'rastline', 'rastlin', 'rastlin', 'rastlin', 'rastlina', 'rastlini']);
-  assert.deepEqual(counts.map((n) => plantWord(n, 'mat')),
+  assert.deepEqual(counts.map((n) => avBedEditorPlantWord(n, 'mat')),
     ['biljka', 'biljke', 'biljke', 'biljaka', 'biljaka', 'biljka', 'biljka', 'biljke']);
-  assert.deepEqual(counts.map((n) => plantWord(n, 'en')), ['plant', ...Array(7).fill('plants')]);
-  assert.deepEqual([plantWord(1, 'sq'), plantWord(5, 'sq'), plantWord(-1, 'si')], ['bimë', 'bimë', 'rastlina']);
+  assert.deepEqual(counts.map((n) => avBedEditorPlantWord(n, 'en')), ['plant', ...Array(7).fill('plants')]);
+  assert.deepEqual([avBedEditorPlantWord(1, 'sq'), avBedEditorPlantWord(5, 'sq'), avBedEditorPlantWord(-1, 'si')], ['bimë', 'bimë', 'rastlina']);
 });
 
 test('dots below the label band and the label card size', () => {

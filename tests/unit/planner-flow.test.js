@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  resetAreaModel, resetClearsKey, handArrangedKeys, actionStatus, RESET_KINDS,
+  resetAreaModel, resetClearsKey, resetWouldChange, handArrangedKeys, actionStatus, RESET_KINDS,
 } from '../../app/js/planner/flow/reset.js';
 
 // A garden with one of everything: a grid of two ground beds, a separate ground
@@ -114,5 +114,23 @@ test('the planner action needs an area and a plant', () => {
   for (const [inp, link, want] of cases) {
     const s = actionStatus(inp, link);
     assert.deepEqual([s.areas, s.plants, s.ready], want);
+  }
+});
+
+test('a reset with nothing of its kind has nothing to do', () => {
+  const empty = { groundW: '0', groundL: '0', groundMode: 'none', bedTypes: [], beds: [], pots: [], manual: {}, arrange: {}, placed: {} };
+  const cases = [
+    // model, options, [all, ground, raised, pots, plants]
+    [empty, {}, [false, false, false, false, false]],
+    [empty, { linked: true }, [true, false, false, false, false]],
+    [empty, { selected: { sivka: 0 } }, [true, false, false, false, true]],
+    [{ ...empty, manual: { z1: { sivka: 1 } } }, {}, [false, false, false, false, false]],
+    [{ ...empty, groundW: '4,5' }, {}, [true, true, false, false, false]],
+    [{ ...empty, placed: { bed3: [] } }, {}, [true, false, true, false, true]],
+    [{ ...empty, beds: [{ key: 'bed0', kind: 'ground' }] }, {}, [true, true, false, false, false]],
+    [{ ...empty, pots: [{ key: 'pot0' }] }, {}, [true, false, false, true, false]],
+  ];
+  for (const [model, opts, want] of cases) {
+    assert.deepEqual(RESET_KINDS.map((k) => resetWouldChange(model, k, opts)), want, JSON.stringify([model, opts]));
   }
 });

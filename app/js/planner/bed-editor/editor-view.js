@@ -18,7 +18,7 @@ import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
 import { reportError } from '../../core/errors.js';
 import { findCrop, cropColor } from '../../catalogue/index.js';
 import {
-  moveBed, rotateBed, resizeBed, limitBed, dotLayout, cardSize, plantWord, WHEEL_STEP, ZOOM_STEP,
+  moveBed, rotateBed, resizeBed, limitBed, dotLayout, cardSize, avBedEditorPlantWord, WHEEL_STEP, ZOOM_STEP,
 } from './model.js';
 import { BED_EDITOR_TEXT } from './messages.js';
 
@@ -53,7 +53,7 @@ export function bedLabel(bed, count, lang) {
     bed.kind === 'ground' ? `G${bed.num}` : `#${bed.num}`,
     t(bed.kind === 'ground' ? 'groundType' : 'raisedType', lang),
     `${Math.round(bed.w)} × ${Math.round(bed.l)} cm`,
-    `${count} ${plantWord(count, lang)}`,
+    `${count} ${avBedEditorPlantWord(count, lang)}`,
   ];
 }
 

@@ -1,5 +1,5 @@
-// Texts of the bed layout editor, in si, en, mat and sq. The plant word is
-// model.js plantWord (it depends on the count).
+// Texts of the bed layout editor, in si, en, mat and sq (avBedEditorI18n). The
+// plant word is model.js avBedEditorPlantWord (it depends on the count).
 
 import { registerMessages } from '../../core/i18n.js';
 
@@ -87,3 +87,6 @@ export const BED_EDITOR_MESSAGES = {
 };
 
 export const BED_EDITOR_TEXT = registerMessages('bedEditor', BED_EDITOR_MESSAGES);
+
+/** An editor text with its {placeholders} filled, in the given (else the current) language. */
+export const avBedEditorI18n = (key, values = {}, lang = undefined) => BED_EDITOR_TEXT.tf(key, values, lang);

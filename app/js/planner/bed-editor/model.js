@@ -13,7 +13,7 @@
 //   clampZoom(z) / stepZoom(z, step) / fitZoom(viewW, viewH, W, H) / keepCentre(...)
 //   editorRecords(state, signature)     → {ground, raised, sizes} to store
 //   normalizeGroundSpatial(v) / normalizeRaisedSpatial(v)   repair of stored values
-//   plantWord(n, lang)                  "rastlina", "rastlini", "rastline", "rastlin" …
+//   avBedEditorPlantWord(n, lang)       "rastlina", "rastlini", "rastline", "rastlin" …
 
 import { GROUND_LAYOUT_OWNER } from '../layout/layout.js';
 
@@ -355,7 +355,7 @@ export function renameRaisedSpatial(map, { renames = [], removed = [] } = {}) {
  * 2 rastlini, 3–4 rastline, else rastlin: 21 rastlin, 101 rastlina); mat the last
  * digit outside the teens; English one/other; Albanian one word.
  */
-export function plantWord(n, lang = 'si') {
+export function avBedEditorPlantWord(n, lang = 'si') {
   const a = Math.abs(Math.trunc(Number(n) || 0));
   const h = a % 100;
   const d = a % 10;

@@ -30,12 +30,14 @@ import { areaLabel } from '../areas/model.js';
 import { renderOrder } from '../placement/cells.js';
 import { areaAddresses } from '../placement/records.js';
 import {
-  getAreaModel, getPlacement, updateAreas, clearPlants, renumberItems, clearHistory, commit, currentInputs,
+  getAreaModel, getPlacement, getSelected, updateAreas, clearPlants, renumberItems, clearHistory, commit, currentInputs,
   plannerChanged, registerEditAction, dispatch,
 } from '../state.js';
 import { registerBedInfoSection } from '../planting/area-dialog-view.js';
 import { av11041ToggleSetup } from '../planting/workspace-view.js';
-import { RESET_KINDS, resetAreaModel, handArrangedKeys, isHandArranged, actionStatus } from './reset.js';
+import {
+  RESET_KINDS, resetAreaModel, resetWouldChange, handArrangedKeys, isHandArranged, actionStatus,
+} from './reset.js';
 import { FLOW_TEXT, RESET_TEXT } from './messages.js';
 import { renderActionStatus, renderResetSection, autoFillTemplate } from './flow-view.js';
 
@@ -146,10 +148,12 @@ export function plannerRun() {
 
 /**
  * Asks, then empties the planting side of `kind` (see reset.js). A cancelled
- * question or an unknown kind changes nothing. Returns whether it reset.
+ * question, an unknown kind or nothing to clear changes nothing (and asks nothing).
+ * Returns whether it reset.
  */
 export function plannerReset(kind, { ask = defaultAsk } = {}) {
   if (!RESET_KINDS.includes(kind)) return false;
+  if (!resetWouldChange(getAreaModel(), kind, { selected: getSelected(), linked: link().designToPlanner })) return false;
   if (!askSafely(ask, RESET_TEXT.t(`${kind}Confirm`), 'plannerReset')) return false;
   const before = getAreaModel();
   const out = resetAreaModel(before, kind);

@@ -6,6 +6,8 @@
 //                                  records (counts, arrangement, free list) of `key`
 //   resetAreaModel(model, kind)    → {model, clearSelection, linkOff, renumber}: the
 //                                  area model with its maps after the reset
+//   resetWouldChange(model, kind, {selected, linked})   whether the reset has
+//                                  anything to clear (else it does nothing, not even ask)
 //   handArrangedKeys(model, keys)  the area keys (in the given plan order) whose
 //                                  filling was set by hand: a free placement list,
 //                                  hand-set counts or an arrangement
@@ -102,6 +104,32 @@ export function resetAreaModel(model, kind) {
   if (kind === 'plants' || kind === 'all') out.clearSelection = true;
   if (kind === 'all') out.linkOff = true;
   return out;
+}
+
+const positive = (v) => Number.parseFloat(String(v ?? '').replace(',', '.')) > 0;
+
+/**
+ * Whether a reset of `kind` would clear anything: its areas, its records, the
+ * selection (plants, all) or the site-plan link (all).
+ */
+export function resetWouldChange(model, kind, { selected = {}, linked = false } = {}) {
+  if (!RESET_KINDS.includes(kind)) return false;
+  const m = objectOr(model);
+  const records = MAPS.some((name) => Object.keys(objectOr(m[name])).some((k) => resetClearsKey(kind, k, m)));
+  if (records) return true;
+  const beds = bedList(m);
+  const ground = positive(m.groundW) || positive(m.groundL) || (m.groundMode && m.groundMode !== 'none')
+    || (Array.isArray(m.bedTypes) && m.bedTypes.length > 0) || beds.some((b) => b.kind === 'ground');
+  const raised = beds.some((b) => b.kind !== 'ground');
+  const pots = Array.isArray(m.pots) && m.pots.length > 0;
+  const plants = Object.keys(objectOr(selected)).length > 0;
+  switch (kind) {
+    case 'ground': return ground;
+    case 'raised': return raised;
+    case 'pots': return pots;
+    case 'plants': return plants;
+    default: return ground || raised || pots || plants || linked === true;
+  }
 }
 
 function hasEntries(v) {
