@@ -163,5 +163,11 @@ test('a bed turned by dragging its handle snaps to 15°; stored junk is repaired
   await drag(page, { x: box.x + box.width / 2, y: box.y + box.height / 2 }, { x: c.x + 150 * Math.sin(a), y: c.y - 150 * Math.cos(a) });
   assert.equal((await storedDoc(page)).avRaisedSpatial.bed0.rot, 105);
   assert.deepEqual(Object.keys((await storedDoc(page)).avRaisedSpatial), ['bed0'], 'positions of beds that do not exist go');
+
+  // a language change redraws the open editor
+  await page.click('#langSwitch [data-l="mat"]');
+  await page.waitForFunction(() => document.querySelector('#avBedEditor .be-title')?.textContent === '🧭 Uređivanje rasporeda gredica');
+  assert.match(await page.textContent(`${bed('bed0')} title`), /^#1 · Visoka gredica · 25 × 150 cm · \d+ (biljka|biljke|biljaka)$/);
+  assert.equal(await page.textContent('[data-tool="bedEditor"]'), '✓ Završi uređivanje');
   await ctx.assertClean(page);
 });
