@@ -65,19 +65,22 @@ const link = () => ({ designToPlanner: readField('designToPlanner') === true, de
 let statusMessage = '';
 let statusTimer = null;
 
-/** The areas of the last plan in plan order: [{key, ci, label}]. */
-function planAreas() {
+/** The areas of the last plan in plan order, those of `keep` only: [{key, ci, label}]. */
+function planAreas(keep = () => true) {
   const layout = lastPlan?.layout;
   if (!layout) return [];
   const lang = currentLang();
   const groundBeds = (layout.containers || []).filter((c) => c && c.grid).length;
-  return renderOrder(layout).filter((e) => e.key).map((e) => ({ key: e.key, ci: e.ci, label: areaLabel(e.rec, lang, groundBeds) }));
+  return renderOrder(layout).filter((e) => e.key && keep(e.key))
+    .map((e) => ({ key: e.key, ci: e.ci, label: areaLabel(e.rec, lang, groundBeds) }));
 }
 
+// Labels only for the areas listed (a garden may have thousands of areas).
 function handAreas() {
-  const areas = planAreas();
-  const keys = new Set(handArrangedKeys(getAreaModel(), areas.map((a) => a.key)));
-  return areas.filter((a) => keys.has(a.key));
+  const layout = lastPlan?.layout;
+  if (!layout) return [];
+  const keys = new Set(handArrangedKeys(getAreaModel(), renderOrder(layout).map((e) => e.key)));
+  return keys.size ? planAreas((k) => keys.has(k)) : [];
 }
 
 export function refreshFlow() {
@@ -210,7 +213,7 @@ registerEditAction('autoFill', {
 
 /** Asks, then gives area `key` back to automatic filling (one undoable edit). */
 export function plannerAutoFill(key, { ask = defaultAsk } = {}) {
-  const area = planAreas().find((a) => a.key === key);
+  const area = planAreas((k) => k === key)[0];
   if (!area || !isHandArranged(getAreaModel(), key)) return false;
   if (!askSafely(ask, RESET_TEXT.tf('autoConfirm', { area: area.label }), 'plannerAutoFill')) return false;
   const r = dispatch({ type: 'autoFill', key, ci: area.ci });
