@@ -77,6 +77,18 @@ test('the editor replaces the drawing; a corner drag sizes a raised bed, its inp
   assert.deepEqual(await planned(page, 'bed0'), [145, 200]);
   if (await page.isHidden('.input-col')) await page.click('#av11041SetupToggle');
   assert.deepEqual(await page.$$eval('#bed0 input[data-f="w"], #bed0 input[data-f="l"]', (els) => els.map((e) => e.value)), ['145', '200']);
+
+  // a size typed in the card while the editor is open is what the editor shows (and keeps)
+  await page.click('.av-drawer-close');
+  await toggleEditor(page);
+  await page.waitForSelector(bed('bed0'));
+  await page.click('#av11041SetupToggle');
+  await page.fill('#bed0 input[data-f="w"]', '160');
+  await page.press('#bed0 input[data-f="w"]', 'Tab');
+  await page.waitForFunction(() => document.querySelector('#avBedEditor [data-bed-key="bed0"] title')?.textContent.includes('160 × 200 cm'));
+  await page.click('.av-drawer-close');
+  await toggleEditor(page);
+  assert.equal((await storedDoc(page)).beds[0].w, 160);
   await ctx.assertClean(page);
 });
 
@@ -148,7 +160,7 @@ test('a bed turned by dragging its handle snaps to 15°; stored junk is repaired
   });
   await toggleEditor(page);
   await page.waitForSelector(bed('bed0'));
-  // repaired to x 0, y 0, w 20 (25 in the editor), rot 10
+  // the stored place repaired to x 0, y 0, rot 10; the size is the bed's own (120 × 200)
   assert.match(await page.getAttribute(bed('bed0'), 'transform'), /^translate\(0 0\) rotate\(10 /);
   await page.click(`${bed('bed0')} .be-body`);
   await page.locator(`${bed('bed0')} [data-handle="rot"]`).scrollIntoViewIfNeeded();
@@ -167,7 +179,7 @@ test('a bed turned by dragging its handle snaps to 15°; stored junk is repaired
   // a language change redraws the open editor
   await page.click('#langSwitch [data-l="mat"]');
   await page.waitForFunction(() => document.querySelector('#avBedEditor .be-title')?.textContent === '🧭 Uređivanje rasporeda gredica');
-  assert.match(await page.textContent(`${bed('bed0')} title`), /^#1 · Visoka gredica · 25 × 150 cm · \d+ (biljka|biljke|biljaka)$/);
+  assert.match(await page.textContent(`${bed('bed0')} title`), /^#1 · Visoka gredica · 120 × 200 cm · \d+ (biljka|biljke|biljaka)$/);
   assert.equal(await page.textContent('[data-tool="bedEditor"]'), '✓ Završi uređivanje');
   await ctx.assertClean(page);
 });

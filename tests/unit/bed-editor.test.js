@@ -105,7 +105,7 @@ test('the editor state: ground beds from the plan or the stored layout, other be
   const g2 = stored.beds.find((b) => b.key === 'ground2');
   assert.deepEqual([g2.x, g2.y, g2.w, g2.l, g2.rot], [300, 10, 100, 100, 45], 'clamped into the current plot');
   const b0 = stored.beds.find((b) => b.key === 'bed0');
-  assert.deepEqual([b0.x, b0.y, b0.w, b0.l, b0.rot], [5, 6, 130, 210, 90]);
+  assert.deepEqual([b0.x, b0.y, b0.w, b0.l, b0.rot], [5, 6, 120, 200, 90], 'the place stored, the size of the bed');
   assert.deepEqual(buildEditorState(null).beds, []);
 });
 

@@ -266,10 +266,12 @@ export const bedEditorFeature = {
     languageApplied.add(() => av1633RefreshEditorLanguage());
   },
   start() {
+    // a new plan (a bed added, resized or removed in the card, the division changed)
+    // is shown at once: the editor state is built again from it and the stored places
     plantingViewDrawn.add(() => {
       if (!ed) return;
-      ed.placed = getPlacement().placed;
-      redraw();
+      if (ed.drag) redraw();
+      else rebuild();
     });
     containerKeysRenamed.add((change) => {
       raisedSpatial = renameRaisedSpatial(raisedSpatial, change);

@@ -179,8 +179,9 @@ const up50 = (v) => Math.ceil(v / 50) * 50;
 /**
  * The editor state of a plan: the ground beds (every container with a grid record,
  * from the stored ground layout where it has the key, else where the plan put
- * them), the other beds (raised and separate ground beds, from the stored raised
- * positions, else two columns right of the plot), the plot and the world W × H.
+ * them), the other beds (raised and separate ground beds, in their planned size, at
+ * their stored places, else in two columns right of the plot), the plot and the
+ * world W × H.
  * Every bed is limited at once, so a layout stored for a larger plot is clamped
  * into the current one. Site-plan zones and pots are not beds of the editor.
  * @param {object} layout the plan record ({containers})
@@ -212,14 +213,16 @@ export function buildEditorState(layout, stored = {}) {
     const s = storedRect(raisedMap[c.key]);
     const col = slot % 2;
     const row = Math.floor(slot / 2);
+    // the place is the editor's own; the size is the bed's (its inputs), which the
+    // editor writes back on every save
     const base = s || {
       x: plotW + 80 + col * (Math.max(150, w) + 70),
       y: 40 + row * (Math.max(150, l) + 70),
-      w, l, rot: 0,
+      rot: 0,
     };
     beds.push({
       key: c.key, kind: 'raised', num: trailingNumber(c.type) ?? slot + 1, rec: c,
-      x: base.x, y: base.y, w: Math.max(STORED_FLOOR, base.w), l: Math.max(STORED_FLOOR, base.l), rot: base.rot,
+      x: base.x, y: base.y, w, l, rot: base.rot,
     });
     slot += 1;
   }
