@@ -176,6 +176,17 @@ test('a bed turned by dragging its handle snaps to 15°; stored junk is repaired
   assert.equal((await storedDoc(page)).avRaisedSpatial.bed0.rot, 105);
   assert.deepEqual(Object.keys((await storedDoc(page)).avRaisedSpatial), ['bed0'], 'positions of beds that do not exist go');
 
+  // zoom: ±20 % in steps, fit to the view within 60 … 140 %; the canvas follows
+  const zoom = () => page.textContent('#av1634EditorZoomValue');
+  const width = () => page.$eval('#avBedEditor .be-svg', (el) => Number(el.getAttribute('width')));
+  const before = await width();
+  await page.click('#avBedEditor [data-action="av1634EditorZoom"][data-step="0.2"]');
+  assert.equal(await zoom(), '120 %');
+  assert.equal(await width(), Math.round(before * 1.2));
+  await page.click('#avBedEditor [data-action="av1634EditorZoom"][data-step="fit"]');
+  const fit = Number((await zoom()).replace(' %', ''));
+  assert.ok(fit >= 60 && fit <= 140, String(fit));
+
   // a language change redraws the open editor
   await page.click('#langSwitch [data-l="mat"]');
   await page.waitForFunction(() => document.querySelector('#avBedEditor .be-title')?.textContent === '🧭 Uređivanje rasporeda gredica');

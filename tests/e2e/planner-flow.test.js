@@ -121,10 +121,17 @@ test('a hand-arranged area goes back to automatic filling in one undoable step',
     placed: { bed0: [{ id: 'sivka', fx: 0.5, fy: 0.5 }] },
     crops: { sivka: 0 },
   });
+  // counts set by hand in the area dialog's editor make bed1 hand-arranged too
+  await page.evaluate(async () => {
+    const { dispatch } = await import('/js/planner/state.js');
+    dispatch({ type: 'setManual', key: 'bed1', cropId: 'sivka', value: 2 });
+  });
   await showSetup(page);
   const hand = '#plannerReset [data-action="plannerAutoFill"]';
   await page.waitForSelector(hand);
-  assert.deepEqual(await page.$$eval(hand, (els) => els.map((e) => [e.dataset.key, e.textContent])), [['bed0', '↺ Visoka greda 1']]);
+  await page.waitForFunction((sel) => document.querySelectorAll(sel).length === 2, hand);
+  assert.deepEqual(await page.$$eval(hand, (els) => els.map((e) => [e.dataset.key, e.textContent])),
+    [['bed0', '↺ Visoka greda 1'], ['bed1', '↺ Visoka greda 2']]);
 
   let asked = null;
   page.once('dialog', (dlg) => { asked = dlg.message(); dlg.accept(); });
@@ -132,9 +139,20 @@ test('a hand-arranged area goes back to automatic filling in one undoable step',
   assert.equal(asked, 'Odstranim ročno postavitev območja »Visoka greda 1«? Območje se bo znova samodejno zapolnilo.');
   assert.equal((await storedDoc(page)).placed.bed0, undefined);
   assert.ok((await toastTexts(page)).includes('✓ Območje »Visoka greda 1« se znova samodejno zapolni.'));
-  await page.waitForSelector(hand, { state: 'detached' });
+  await page.waitForFunction((sel) => document.querySelectorAll(sel).length === 1, hand);
 
+  // the area dialog of bed1 has the same way back
+  await page.click('.av-drawer-close');
+  await page.click('#layoutOut [data-action="showBedInfo"][data-key="bed1"]');
+  page.once('dialog', (dlg) => { asked = dlg.message(); dlg.accept(); });
+  await page.click('#bedModal [data-action="plannerAutoFill"]');
+  assert.equal(asked, 'Odstranim ročno postavitev območja »Visoka greda 2«? Območje se bo znova samodejno zapolnilo.');
+  assert.equal((await storedDoc(page)).beds[1].content, null);
+  await page.waitForSelector('#bedModal [data-action="plannerAutoFill"]', { state: 'detached' });
   await page.keyboard.press('Escape');
+  await page.click('#layoutOut [data-action="plannerUndo"]');
+  assert.deepEqual((await storedDoc(page)).beds[1].content, { sivka: 2 });
+
   await page.click('#layoutOut [data-action="plannerUndo"]');
   assert.deepEqual((await storedDoc(page)).placed.bed0, [{ id: 'sivka', fx: 0.5, fy: 0.5 }]);
   await ctx.assertClean(page);

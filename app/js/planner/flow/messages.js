@@ -1,52 +1,41 @@
 // Texts of the planner action, the reset section and the way back to automatic
-// filling, in si, en, mat and sq.
+// filling, in si, en, mat and sq. The action's title, help and button are the
+// page's own (shell/messages.js).
 
 import { registerMessages } from '../../core/i18n.js';
 
 export const FLOW_MESSAGES = {
   si: {
-    title: '🌱 Pripravi pregled sajenja in oskrbe',
-    help: 'Na osnovi izbranih površin in rastlin pripravi razpored, koledar, zalivanje, gnojenje, količine in dnevni pregled. Ne odpre zavihka »Načrt vrta«.',
     areas: '1. Dodaj vsaj eno površino za gojenje',
     plants: '2. Izberi vsaj eno rastlino',
     ready: 'Pripravljeno: klikni gumb za pripravo pregleda.',
     needAreas: 'Najprej dodaj vrt na zemlji, visoko gredo, lonec/korito ali povezano gredo iz Načrta vrta.',
     needPlants: 'Najprej izberi vsaj eno rastlino v koraku 3.',
     done: 'Pregled sajenja in oskrbe je pripravljen. Rezultate odpreš v zavihkih spodaj.',
-    focusPlants: 'Izberi rastline',
   },
   en: {
-    title: '🌱 Prepare planting & care overview',
-    help: 'Using your selected growing areas and plants, prepare the layout, calendar, watering, feeding, quantities and daily overview. It does not open the “Garden plan” tab.',
     areas: '1. Add at least one growing area',
     plants: '2. Choose at least one plant',
     ready: 'Ready: click the button to prepare the overview.',
     needAreas: 'First add ground garden area, a raised bed, pot/planter or a linked bed from Garden plan.',
     needPlants: 'First select at least one plant in step 3.',
     done: 'Your planting & care overview is ready. Open results in the tabs below.',
-    focusPlants: 'Choose plants',
   },
   mat: {
-    title: '🌱 Pripremi pregled sadnje i njege',
-    help: 'Na osnovu odabranih površina i biljaka priprema raspored, kalendar, zalijevanje, gnojidbu, količine i dnevni pregled. Ne otvara karticu »Plan vrta«.',
     areas: '1. Dodaj barem jednu površinu za uzgoj',
     plants: '2. Odaberi barem jednu biljku',
     ready: 'Spremno: klikni dugme za pripremu pregleda.',
     needAreas: 'Prvo dodaj vrt na zemlji, visoku gredicu, lonac/žardinjeru ili povezanu gredicu iz Plana vrta.',
     needPlants: 'Prvo odaberi barem jednu biljku u koraku 3.',
     done: 'Pregled sadnje i njege je spreman. Rezultate otvaraš u karticama ispod.',
-    focusPlants: 'Odaberi biljke',
   },
   sq: {
-    title: '🌱 Përgatit pasqyrën e mbjelljes dhe kujdesit',
-    help: 'Në bazë të sipërfaqeve dhe bimëve të zgjedhura përgatit paraqitjen, kalendarin, ujitjen, plehërimin, sasitë dhe pasqyrën ditore. Nuk e hap skedën «Plani i kopshtit».',
     areas: '1. Shto të paktën një sipërfaqe për rritje',
     plants: '2. Zgjidh të paktën një bimë',
     ready: 'Gati: kliko butonin për të përgatitur pasqyrën.',
     needAreas: 'Së pari shto kopsht në tokë, një lehe të ngritur, vazo/govatë ose një lehe të lidhur nga Plani i kopshtit.',
     needPlants: 'Së pari zgjidh të paktën një bimë në hapin 3.',
     done: 'Pasqyra e mbjelljes dhe kujdesit është gati. Rezultatet i hap te skedat më poshtë.',
-    focusPlants: 'Zgjidh bimët',
   },
 };
 
