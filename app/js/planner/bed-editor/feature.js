@@ -49,7 +49,7 @@ const t = (k, lang) => BED_EDITOR_TEXT.t(k, lang);
 
 let groundLayout = { active: false, beds: {} };
 let raisedSpatial = {};
-let ed = null; // {state, zoom, selected, drag, placed} while open
+let ed = null; // {state, zoom, selected, drag, placed, touched} while open
 
 export const getGroundLayout = () => groundLayout;
 export const getRaisedSpatial = () => raisedSpatial;
@@ -147,7 +147,10 @@ function redraw() {
     getEd: () => ed,
     redraw: () => drawEditor(ed, currentLang()),
     onRelease: (moved) => {
-      if (moved) saveEditor();
+      if (moved) {
+        ed.touched = true;
+        saveEditor();
+      }
       drawEditor(ed, currentLang());
     },
     onZoom: (step) => av1634EditorZoom(step),
@@ -170,10 +173,12 @@ export function av1633ToggleEditor() {
   return true;
 }
 
+// Closing saves what was edited, and re-activates a stored ground layout under the
+// current division; a look without a change records no step.
 function closeEditor() {
   if (!ed) return false;
   ed.drag = null;
-  saveEditor();
+  if (ed.touched || Object.keys(groundLayout.beds || {}).length) saveEditor();
   ed = null;
   document.body.classList.remove(BODY_CLASS);
   setBedEditorOpen(false);
