@@ -72,6 +72,11 @@ test('the editor replaces the drawing; a corner drag sizes a raised bed, its inp
   assert.deepEqual(doc.avRaisedSpatial.bed0, { x: 480, y: 40, w: 145, l: 200, rot: 0 });
   assert.match(await page.textContent(`${bed('bed0')} title`), /^#1 · Visoka greda · 145 × 200 cm · \d+ rastlin/);
 
+  // the keyboard: arrows move the focused bed by 5 cm (50 with Shift), ] turns it by 15°
+  await page.focus(bed('bed0'));
+  for (const key of ['ArrowRight', 'ArrowRight', 'Shift+ArrowDown', 'BracketRight']) await page.keyboard.press(key);
+  assert.deepEqual((await storedDoc(page)).avRaisedSpatial.bed0, { x: 490, y: 90, w: 145, l: 200, rot: 15 });
+
   await toggleEditor(page);
   await page.waitForSelector('#layoutOut .pv-area[data-key="bed0"]');
   assert.deepEqual(await planned(page, 'bed0'), [145, 200]);

@@ -7,6 +7,7 @@
 //   drawEditor(ed, lang)        head, tool row and the canvas (1 unit = 1 cm)
 //   bindEditor(ed, {onRelease, onZoom})   pointer and wheel handling of the root
 //
+// The keyboard reaches every bed (arrows move it, [ and ] turn it).
 // Each bed is an SVG group with data-bed-key, kept by its key (repeat) and drawn
 // through guard(): a drag step draws only the dragged bed again, and bringing a bed
 // to the front moves its group. Pointer events are taken in the capture phase
@@ -76,7 +77,7 @@ function bedTemplate(b, selected, ids, lang) {
   const shown = size === 'tiny' ? lines.slice(0, 1) : size === 'compact' ? [lines[0], lines[3]] : lines;
   const rot = b.rot ? ` rotate(${b.rot} ${b.w / 2} ${b.l / 2})` : '';
   return svg`<g class="be-bed be-${b.kind} ${selected ? 'be-selected' : ''}" data-bed-key=${b.key}
-    transform=${`translate(${b.x} ${b.y})${rot}`}>
+    transform=${`translate(${b.x} ${b.y})${rot}`} tabindex="0" role="button" aria-label=${lines.join(' · ')}>
     <title>${lines.join(' · ')}</title>
     <rect class="be-body" width=${b.w} height=${b.l} rx="6"></rect>
     ${dots.map((d, i) => svg`<circle class="be-dot" cx=${d.x} cy=${d.y} r=${r} fill=${cropColor(findCrop(ids[i]))}></circle>`)}
@@ -127,7 +128,7 @@ function editorTemplate(ed, lang) {
       <button type="button" class="pv-zoom-btn" data-action="av1634EditorZoom" data-step=${ZOOM_STEP}
         aria-label=${t('zoomIn', lang)} title=${t('zoomIn', lang)}>+</button>
       <button type="button" class="av-tb-btn" data-action="av1634EditorZoom" data-step="fit">${t('fit', lang)}</button>
-      <span class="hint be-hint">${t('zoomHint', lang)}</span>
+      <span class="hint be-hint">${t('zoomHint', lang)} ${t('keysHint', lang)}</span>
     </div>
     ${canvasTemplate(ed, lang)}`;
 }
@@ -213,12 +214,53 @@ export function bindEditor({ getEd, redraw, onRelease, onZoom }) {
   host.addEventListener('pointerup', end, true);
   host.addEventListener('pointercancel', end, true);
   host.addEventListener('lostpointercapture', end, true);
+  // The keyboard: a focused bed moves by 5 cm with the arrow keys (50 cm with Shift)
+  // and turns by 15° with [ and ]; every key is one saved change.
+  host.addEventListener('keydown', (e) => {
+    const ed = getEd();
+    const g = e.target instanceof Element ? e.target.closest('[data-bed-key]') : null;
+    if (!ed || !g || ed.drag) return;
+    const step = e.shiftKey ? 50 : 5;
+    const moves = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
+    const turns = { '[': -15, ']': 15 };
+    if (!(e.key in moves) && !(e.key in turns)) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (nudgeBed(ed, g.dataset.bedKey, moves[e.key] || [0, 0], turns[e.key] || 0)) {
+      try {
+        onRelease(true);
+      } catch (err) {
+        reportError('bedEditor:key', err);
+      }
+    }
+    redraw();
+  }, true);
+  host.addEventListener('focusin', (e) => {
+    const ed = getEd();
+    const g = e.target instanceof Element ? e.target.closest('[data-bed-key]') : null;
+    if (ed && g && ed.selected !== g.dataset.bedKey) {
+      ed.selected = g.dataset.bedKey;
+      redraw();
+    }
+  });
   host.addEventListener('wheel', (e) => {
     if (!(e.ctrlKey || e.metaKey) || !getEd()) return;
     if (!(e.target instanceof Element) || !e.target.closest('.be-canvas')) return;
     e.preventDefault();
     onZoom(e.deltaY < 0 ? WHEEL_STEP : -WHEEL_STEP);
   }, { passive: false });
+}
+
+/** A bed moved by (dx, dy) and turned by `turn` degrees from the keyboard (limited). */
+export function nudgeBed(ed, key, [dx, dy], turn) {
+  const i = ed.state.beds.findIndex((b) => b.key === key);
+  if (i < 0) return false;
+  const old = ed.state.beds[i];
+  const next = limitBed({ ...moveBed(old, dx, dy), rot: old.rot + turn }, ed.state);
+  ed.selected = key;
+  if (old.x === next.x && old.y === next.y && old.rot === next.rot) return false;
+  ed.state.beds[i] = next;
+  return true;
 }
 
 /** One drag step: the dragged bed follows the plan point p (limited). */
