@@ -8,6 +8,8 @@ import { catalogueFeature } from './catalogue/feature.js';
 import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
+import { plannerFlowFeature } from './planner/flow/feature.js';
+import { bedEditorFeature } from './planner/bed-editor/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
@@ -24,6 +26,8 @@ start({
     plantCardFeature,
     plannerFeature,
     plantingViewFeature,
+    plannerFlowFeature,
+    bedEditorFeature,
     outputsFeature,
     journalFeature,
     gardenFeature,

@@ -104,11 +104,12 @@ test('the ten tabs switch one panel at a time and change no label', async () => 
 test('generating a plan without crops or without an area says why, in the interface language', async () => {
   const page = await open();
   await page.click('#plannerActionButton');
-  assert.deepEqual(await toastTexts(page), ['Izberi vsaj eno rastlino.']);
+  // the planner action asks for an area first, then for a plant
+  assert.deepEqual(await toastTexts(page), ['Najprej dodaj vrt na zemlji, visoko gredo, lonec/korito ali povezano gredo iz Načrta vrta.']);
   const page2 = await open({ [LS_KEY]: { crops: { solata: 0 }, groundW: '0', groundL: '0', groundMode: 'none' }, brinel_ui_language: 'en' });
   await page2.click('#plannerActionButton');
   assert.deepEqual(await toastTexts(page2), [
-    'Enter at least one area (ground, a bed, a pot, or a zone in the Garden plan with “combine” switched on).',
+    'First add ground garden area, a raised bed, pot/planter or a linked bed from Garden plan.',
   ]);
   await ctx.assertClean(page);
   await ctx.assertClean(page2);

@@ -2,7 +2,7 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { setStorageBackend, replaceGarden, savesBlocked, _resetStoreForTests } from '../../app/js/core/store.js';
 import {
-  gatherState, saveState, loadState, startEmpty, clearSaved, registerDocField, savedTagText, saveStatus,
+  gatherState, saveState, loadState, startEmpty, clearSaved, registerDocField, savedTagText, saveStatus, writeField,
   settleStart, takeLoadNotices, unreadableCopyKeys, _resetDocumentForTests, LS_KEY, DOC_TEXT,
 } from '../../app/js/core/document.js';
 import { missingKeys } from '../../app/js/core/i18n.js';
@@ -349,6 +349,20 @@ test('a feature taking a field over starts from the loaded value, also when it r
   registerDocField('tips', { gather: () => { throw new Error('broken view'); } });
   assert.deepEqual(gatherState().tips, sampleDocument().tips);
   console.error = orig;
+});
+
+test('writeField gives a field a value through its owner, repaired first; an unknown field is refused', () => {
+  store.setItem(LS_KEY, JSON.stringify({ ...sampleDocument(), designToPlanner: true }));
+  loadState();
+  // a field core still holds
+  assert.equal(writeField('designToPlanner', 'yes'), true);
+  assert.equal(gatherState().designToPlanner, false, 'core repairs anything but true to false');
+  // a field a feature owns: its apply gets the value its own repair made
+  const seen = [];
+  registerDocField('designZoom', { gather: () => seen.at(-1), normalize: (v) => (v > 2 ? 2 : v), apply: (v) => seen.push(v) });
+  assert.equal(writeField('designZoom', 9), true);
+  assert.equal(gatherState().designZoom, 2);
+  assert.equal(writeField('noSuchField', 1), false);
 });
 
 test('fields are applied in the load order of the document', () => {

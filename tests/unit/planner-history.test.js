@@ -164,3 +164,32 @@ test('replacing the garden forgets the history', () => {
     _resetStoreForTests();
   }
 });
+
+test('records an edit keeps outside the placement state are undone and redone with it', () => {
+  fresh();
+  let layout = { beds: { ground1: { x: 0 } } };
+  const commits = [];
+  registerEditAction('outsideEdit', {
+    touches: () => [{ field: 'manual', key: 'bed1' }],
+    apply: (st, a) => {
+      layout = a.layout;
+      if (a.count) st.manual.bed1 = { solata: a.count };
+      return { changed: true };
+    },
+    outside: { capture: () => layout, restore: (v) => { layout = v; } },
+    commit: () => commits.push('done'),
+  });
+  const size = historySize().undo;
+  assert.equal(dispatch({ type: 'outsideEdit', layout: { beds: { ground1: { x: 40 } } } }).changed, true);
+  assert.equal(dispatch({ type: 'outsideEdit', layout: { beds: { ground1: { x: 40 } } } }).changed, false, 'the same layout again is no step');
+  assert.equal(dispatch({ type: 'outsideEdit', layout: { beds: { ground1: { x: 80 } } }, count: 7 }).changed, true);
+  assert.equal(historySize().undo, size + 2);
+  undo();
+  assert.deepEqual([layout, getPlacement().manual.bed1], [{ beds: { ground1: { x: 40 } } }, { solata: 2 }]);
+  undo();
+  assert.deepEqual(layout, { beds: { ground1: { x: 0 } } });
+  redo();
+  redo();
+  assert.deepEqual([layout, getPlacement().manual.bed1], [{ beds: { ground1: { x: 80 } } }, { solata: 7 }]);
+  assert.equal(commits.length, 6, 'the edit\'s own commit ends every step, undo and redo');
+});

@@ -157,6 +157,25 @@ export function readField(key) {
   return f ? safeGather(key, f) : undefined;
 }
 
+/**
+ * Gives one field a new value through its owner's apply, as a load would (a reset
+ * switching the site-plan link off). The value is repaired by the field's own
+ * normaliser first. Returns whether the owner took it.
+ */
+export function writeField(key, value) {
+  const f = fields.get(key);
+  if (!f) return false;
+  const normalize = typeof f.normalize === 'function' ? f.normalize : NORMALIZERS[key];
+  try {
+    const v = typeof normalize === 'function' ? normalize(value, {}) : value;
+    f.apply(v, { doc: null, raw: null, loaded: false, written: true });
+    return true;
+  } catch (err) {
+    reportError(`apply:${key}`, err);
+    return false;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Fields core owns itself
 

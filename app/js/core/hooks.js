@@ -56,6 +56,14 @@ export const beforeGardenReplaced = createHook('beforeGardenReplaced');
 // session kept about the old garden (the edit history) goes: () => void.
 export const gardenReplaced = createHook('gardenReplaced');
 
+// After a reset of the planting side was applied and saved (the activity log
+// records it): ({ kind: 'all' | 'ground' | 'raised' | 'pots' | 'plants', saved }) => void.
+export const plannerResetDone = createHook('plannerResetDone');
+// Before the planner action prepares the overview: (request) => void. A listener
+// that takes the action over (a configuration dialog that is open advances
+// itself instead) sets request.handled = true; nothing else runs then.
+export const plannerRunRequested = createHook('plannerRunRequested');
+
 // After-save hooks in their fixed order, whatever order features register in.
 // manualDraftTouch runs only after a successful write; the others after every
 // save attempt. Each gets { ok, doc, text, previousText, result }.

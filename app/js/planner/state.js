@@ -240,12 +240,16 @@ export const historyChanged = createHook('historyChanged');
  *   touches(action, ctx) → the addresses of the records it may change ({field, key})
  *   apply(placement, action, ctx) → {changed, ...}; changes the records in place
  *   commit 'layout' (recompute at once, draw, save) | 'editor' (commit()) | 'save'
+ *          | a function run instead
+ *   outside {capture() → value, restore(value)}: records of the edit kept outside the
+ *          placement state (the bed layout and bed sizes of the layout editor),
+ *          captured before and after and restored by undo and redo (not in batches)
  * ctx = {layout (the plan drawn), env (plannerEnv)}. Returns a remover.
  */
-export function registerEditAction(type, { touches, apply, commit = 'layout' } = {}) {
+export function registerEditAction(type, { touches, apply, commit = 'layout', outside = null } = {}) {
   if (typeof type !== 'string' || !type) throw new TypeError('registerEditAction: type required');
   if (typeof touches !== 'function' || typeof apply !== 'function') throw new TypeError(`registerEditAction(${type}): touches and apply required`);
-  const def = { touches, apply, commit };
+  const def = { touches, apply, commit, outside: outside && typeof outside.capture === 'function' && typeof outside.restore === 'function' ? outside : null };
   editActions.set(type, def);
   return () => {
     if (editActions.get(type) === def) editActions.delete(type);
@@ -253,6 +257,7 @@ export function registerEditAction(type, { touches, apply, commit = 'layout' } =
 }
 
 function finishEdit(kind) {
+  if (typeof kind === 'function') return kind();
   if (kind === 'layout') return commitLayoutEdit();
   if (kind === 'editor') return commit({ plants: true });
   requestSave();
@@ -295,10 +300,13 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
   }
   if (batch) endBatch(batch.id);
   const before = captureRecords(placement, addresses);
+  const outBefore = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
   const result = def.apply(placement, action, context) || { changed: false };
   const after = captureRecords(placement, addresses);
-  if (sameRecords(before, after)) return { ...result, changed: false };
-  history.record({ type: action.type, commit: def.commit, before, after });
+  const outAfter = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
+  if (sameRecords(before, after) && outBefore === outAfter) return { ...result, changed: false };
+  const outside = def.outside ? { restore: def.outside.restore, before: outBefore, after: outAfter } : null;
+  history.record({ type: action.type, commit: def.commit, before, after, outside });
   notify('placement');
   historyChanged.run();
   finishEdit(def.commit);
@@ -336,6 +344,7 @@ export function undo() {
   const step = history.undo();
   if (!step) return false;
   restoreStep(step.before, true);
+  if (step.outside) step.outside.restore(JSON.parse(step.outside.before));
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);
@@ -348,6 +357,7 @@ export function redo() {
   const step = history.redo();
   if (!step) return false;
   restoreStep(step.after, false);
+  if (step.outside) step.outside.restore(JSON.parse(step.outside.after));
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);

@@ -58,7 +58,7 @@ function bindPage() {
   registerAction('exportData', () => exportData());
   registerAction('clearSaved', () => clearSaved());
   registerAction('openDesigner', () => openDesigner());
-  // until the planner flow exists, the action button generates the plan
+  // the planner flow (planner/flow/) replaces this with its checks and messages
   registerAction('plannerRun', () => generatePlan());
   document.getElementById('langSwitch')?.addEventListener('click', (e) => {
     const b = e.target instanceof Element ? e.target.closest('[data-l]') : null;

@@ -30,6 +30,8 @@
 //   registerAreaLayer(slot, fn)             fn(area, lang) → svg template over an
 //                                           area's plants; AREA_LAYERS
 //   plantingViewDrawn                       hook (plan) after every full draw
+//   setStageRenderer(fn)                    fn(plan, lang) → template in place of the
+//                                           areas (the bed layout editor), or null
 //
 // Names from the user or an imported file (crop names, zone labels) are bound as
 // text, never as markup.
@@ -109,6 +111,27 @@ function runAll(map, slot, args) {
 }
 
 export const plantingViewDrawn = createHook('plantingViewDrawn');
+
+let stageRenderer = null;
+
+/**
+ * A feature that takes the drawing stage over while it is open (the bed layout
+ * editor): fn(plan, lang) → a template drawn in place of the areas, or null to
+ * draw them. One at a time; null gives the stage back.
+ */
+export function setStageRenderer(fn) {
+  stageRenderer = typeof fn === 'function' ? fn : null;
+}
+
+function customStage(v) {
+  if (!stageRenderer) return null;
+  try {
+    return stageRenderer(v.plan, v.lang) ?? null;
+  } catch (err) {
+    reportError('planting:stage', err);
+    return null;
+  }
+}
 
 // ---------------------------------------------------------------- drawing models
 
@@ -236,7 +259,9 @@ function buildView(plan, workspace) {
     plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
-  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw));
+  v.custom = customStage(v);
+  // a stage taken over draws no plants of the plan: their cells are not worked out
+  v.areas = drawPlan(order, (entry) => plantCount(entry.rec, st)).map(({ entry, draw }) => areaModel(entry, v, st, draw && !v.custom));
   v.hiddenAreas = order.length - v.areas.length;
   return v;
 }
@@ -542,7 +567,8 @@ function defsTemplate() {
 function panelTemplate(v) {
   const lang = v.lang;
   const others = v.areas.filter((a) => a.kind === 'bed');
-  const stage = html`<div class="pv-stage ${v.brush ? 'brush-active' : ''} ${v.single ? 'single-delete' : ''}">
+  const custom = v.custom;
+  const stage = custom ? html`<div class="pv-stage pv-stage-custom">${custom}</div>` : html`<div class="pv-stage ${v.brush ? 'brush-active' : ''} ${v.single ? 'single-delete' : ''}">
     ${groundTemplate(v)}
     ${others.length ? html`<div class="pv-beds">${others.map((a) => guard([a], () => bedCardTemplate(a, v)))}</div>` : nothing}
     ${potsTemplate(v)}

@@ -1,39 +1,15 @@
 // The plant card ("3 · Izbira rastlin"): the crop list with search, ticks and
-// counts, the starter set and "clear plants". Ticks, counts and the starter set
-// become selection changes of the planner state followed by one commit.
+// counts and the starter set. Ticks, counts and the starter set become selection
+// changes of the planner state followed by one commit. Its "🌱 Počisti rastline"
+// button is the plants reset of the planner flow (planner/flow/).
 
 import { registerAction } from '../../core/actions.js';
-import { languageApplied, planCleared } from '../../core/hooks.js';
-import { showToast } from '../../core/toast.js';
-import { registerMessages } from '../../core/i18n.js';
-import { reportError } from '../../core/errors.js';
-import { avRefreshPlannerPreview } from '../../core/shell.js';
+import { languageApplied } from '../../core/hooks.js';
 import { toggleCrop, setQty, suggestCrops, onCatalogueChange } from '../../catalogue/index.js';
 import {
-  getSelected, setSelected, commit, plannerChanged, clearPlants, saveAndPreview,
+  getSelected, setSelected, commit, plannerChanged, saveAndPreview,
 } from '../state.js';
 import { mountCropList } from './crop-list-view.js';
-
-// The reset of the plant side (the "🌱 Počisti rastline" button of this card).
-export const RESET_TEXT = registerMessages('plantsReset', {
-  si: {
-    confirm: 'Počistim izbrane rastline in njihove razporeditve v Sajenju in oskrbi? Grede, lonci in Načrt vrta ostanejo.',
-    done: 'Izbrane rastline in njihove razporeditve so počiščene.',
-  },
-  en: {
-    confirm: 'Clear selected plants and their arrangements in Planting & care? Beds, pots and Garden plan stay.',
-    done: 'Selected plants and their arrangements cleared.',
-  },
-  mat: {
-    confirm: 'Očistiti odabrane biljke i njihove rasporede u Sadnji i njezi? Gredice, posude i Plan vrta ostaju.',
-    done: 'Odabrane biljke i njihovi rasporedi su očišćeni.',
-  },
-  sq: {
-    confirm: 'T’i pastroj bimët e zgjedhura dhe rregullimet e tyre te Mbjellja dhe kujdesi? Lehet, vazot dhe Plani i kopshtit mbeten.',
-    done: 'Bimët e zgjedhura dhe rregullimet e tyre u pastruan.',
-  },
-});
-
 
 let list = null;
 const searchField = () => document.getElementById('cropSearch');
@@ -59,28 +35,10 @@ export function suggestStarterSet() {
   commit();
 }
 
-/** "🌱 Počisti rastline": asks first, then empties the plant side of the planner. */
-export function resetPlants({ ask = (q) => globalThis.confirm?.(q) } = {}) {
-  let yes = false;
-  try {
-    yes = !!ask(RESET_TEXT.t('confirm'));
-  } catch (err) {
-    reportError('resetPlants', err);
-  }
-  if (!yes) return false;
-  clearPlants();
-  planCleared.run();
-  commit();
-  avRefreshPlannerPreview();
-  showToast(RESET_TEXT.t('done'), 'ok');
-  return true;
-}
-
 export const plantCardFeature = {
   name: 'plant-card',
   register() {
     registerAction('suggestCrops', () => suggestStarterSet());
-    registerAction('plannerResetPlants', () => resetPlants());
     languageApplied.add(() => list?.update());
   },
   start() {
