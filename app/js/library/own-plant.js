@@ -85,3 +85,37 @@ export function buildOwnPlant(input, { now = Date.now(), taken = () => false } =
   };
   return { ok: true, record };
 }
+
+const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+/** The addresses of the records that hold a crop: manual contents and free placement lists. */
+export function addressesWithCrop(st, cropId) {
+  const out = [];
+  for (const [key, rec] of Object.entries(isObj(st?.manual) ? st.manual : {})) {
+    if (isObj(rec) && Object.prototype.hasOwnProperty.call(rec, cropId)) out.push({ field: 'manual', key });
+  }
+  for (const [key, list] of Object.entries(isObj(st?.placed) ? st.placed : {})) {
+    if (Array.isArray(list) && list.some((p) => p && p.id === cropId)) out.push({ field: 'placed', key });
+  }
+  return out;
+}
+
+/**
+ * Takes a crop out of every area's manual contents (an entry left empty goes) and
+ * out of every free placement list. Changes `st` in place; → { changed }.
+ */
+export function removeCropFromAreas(st, cropId) {
+  let changed = false;
+  for (const { field, key } of addressesWithCrop(st, cropId)) {
+    if (field === 'manual') {
+      const rec = { ...st.manual[key] };
+      delete rec[cropId];
+      if (Object.keys(rec).length) st.manual[key] = rec;
+      else delete st.manual[key];
+    } else {
+      st.placed[key] = st.placed[key].filter((p) => !(p && p.id === cropId));
+    }
+    changed = true;
+  }
+  return { changed };
+}

@@ -1,5 +1,6 @@
-// The plant card ("3 · Izbira rastlin"): the crop list with search, ticks and
-// counts, the starter set and "clear plants". Ticks, counts and the starter set
+// The plant card ("3 · Izbira rastlin"): the crop list (drawn as the plant
+// library's cards, library/card-list-view.js) with search, ticks and counts, the
+// starter set and "clear plants". Ticks, counts and the starter set
 // become selection changes of the planner state followed by one commit.
 
 import { registerAction } from '../../core/actions.js';
@@ -12,7 +13,7 @@ import { toggleCrop, setQty, suggestCrops, onCatalogueChange } from '../../catal
 import {
   getSelected, setSelected, commit, plannerChanged, clearPlants, saveAndPreview,
 } from '../state.js';
-import { mountCropList } from './crop-list-view.js';
+import { mountCropList } from '../../library/card-list-view.js';
 
 // The reset of the plant side (the "🌱 Počisti rastline" button of this card).
 export const RESET_TEXT = registerMessages('plantsReset', {
@@ -40,6 +41,13 @@ const searchField = () => document.getElementById('cropSearch');
 
 function onToggle(id, on) {
   setSelected(toggleCrop(getSelected(), id, on));
+  commit();
+}
+
+function onSelectMany(ids, on) {
+  let next = getSelected();
+  for (const id of ids) next = toggleCrop(next, id, on);
+  setSelected(next);
   commit();
 }
 
@@ -91,6 +99,7 @@ export const plantCardFeature = {
       getQuery: () => searchField()?.value ?? '',
       onToggle,
       onQty,
+      onSelectMany,
     });
     searchField()?.addEventListener('input', () => list.update());
     plannerChanged.add((parts) => {
