@@ -17,7 +17,8 @@
 // spreading and spacing tags, the count, how many the plan places, ⓘ details and,
 // for the user's own plants, ✕ delete. Cards keep the plain list's markup hooks
 // (li.crop-item[data-crop], input.crop-tick, input.crop-qty, .crop-name).
-// Redraws caused by the library's own state are coalesced to one frame.
+// A press on the list's own controls redraws it at once; other changes of the
+// library's state (the profile sheet, another view) are coalesced to one frame.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { repeat } from '../../vendor/lit-html/directives/repeat.js';
@@ -178,8 +179,10 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
         if (ids.length) selectMany(ids, false);
         break;
       }
-      default: break;
+      default: return;
     }
+    // the library's own controls redraw at once; other changes come with the next frame
+    update();
   };
   host.addEventListener('change', change);
   host.addEventListener('input', input);

@@ -1,0 +1,194 @@
+// The plant library in the plant card: the own-plant form and deleting an own
+// plant, the profile sheet's spacing editor (carrot 5 × 25 and back to its
+// recommendation 4 × 22), filters over the 48 crops, a library group kept over a
+// reload, and the relations switch hiding the planting view's rings.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { withBrowser, settledStored } from './fixture.js';
+
+const ctx = withBrowser();
+const LS_KEY = 'vrtniPlaner_v1';
+
+async function open(storage) {
+  const page = await ctx.openPage('index.html', storage ? { storage } : {});
+  await ready(page);
+  return page;
+}
+const ready = (page) => page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+const storedDoc = async (page) => JSON.parse(await settledStored(page, LS_KEY));
+const storedKey = async (page, key) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
+const card = (id) => `#cropList [data-crop="${id}"]`;
+const shown = (page) => page.$$eval('#cropList .crop-item', (els) => els.map((e) => e.dataset.crop));
+const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
+
+test('the own-plant form stores the plant it describes, refuses bad sizes, and the ✕ deletes it everywhere', async () => {
+  const page = await open({ [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: {} } });
+  await page.click('[data-action="toggleCustomForm"]');
+  await page.click('#cfSave');
+  assert.ok((await toastTexts(page)).includes('Vnesi ime rastline.'));
+  await page.fill('#cfName', ' Ajda <b>x</b> ');
+  await page.fill('#cfIcon', '🌾🌾🌾');
+  await page.click('#customForm .cf-months[data-field="start"] [data-month="3"]');
+  await page.click('#customForm .cf-months[data-field="sow"] [data-month="5"]');
+  await page.click('#customForm .cf-months[data-field="sow"] [data-month="4"]');
+  await page.fill('#cfSp', '0');
+  await page.click('#cfSave');
+  assert.ok((await toastTexts(page)).includes('Razmik, razmik vrst in globina morajo biti cela števila od 1 do 500 cm.'));
+  assert.deepEqual((await storedDoc(page)).customCrops ?? [], [], 'nothing added');
+  await page.fill('#cfSp', '12.4');
+  await page.selectOption('#cfWater', '3');
+  await page.selectOption('#cfFert', 'low');
+  await page.check('#cfHeat');
+  await page.click('#cfSave');
+  assert.equal(await page.isHidden('#customForm'), true);
+  const doc = await storedDoc(page);
+  assert.equal(doc.customCrops.length, 1);
+  const rec = doc.customCrops[0];
+  assert.match(rec.id, /^custom_[0-9a-z]+$/);
+  const { id, ...rest } = rec;
+  assert.deepEqual(rest, {
+    n: 'Ajda <b>x</b>', col: '#5aa84a', icon: '🌾🌾', start: [3], sow: [4, 5], harvest: [], sp: 12, rows: 30, depth: 25,
+    water: 3, waterRate: 22, sun: 'polno', transplant: true, fert: 'nizke — kompost zadošča', care: 'Po splošnih priporočilih.',
+    warm: false, cool: true, companion: '-', avoid: '-', custom: true,
+  });
+  assert.deepEqual(doc.crops, { [id]: 0 });
+  assert.equal(await page.textContent(`${card(id)} .crop-name`), 'Ajda <b>x</b> ★');
+
+  // placed in the bed through its contents, then deleted: out of the contents, the catalogue and the selection
+  await page.evaluate(async (cropId) => {
+    const { dispatch } = await import('/js/planner/state.js');
+    dispatch({ type: 'setManual', key: 'bed0', cropId, value: 2 });
+  }, id);
+  assert.deepEqual((await storedDoc(page)).beds[0].content, { [id]: 2 });
+  await page.click(`${card(id)} [data-lib="delete"]`);
+  const after = await storedDoc(page);
+  assert.deepEqual([after.customCrops, after.crops, after.beds[0].content], [[], {}, null]);
+  assert.equal(await page.$(card(id)), null);
+  await ctx.assertClean(page);
+});
+
+test('the spacing editor: carrot at 5 × 25 cm gives 80/m² and a custom badge; 4 × 22 again removes the override', async () => {
+  const page = await open();
+  await page.click(`${card('korenje')} .lib-pic`);
+  assert.equal(await page.textContent('#plantProfile .lib-rec'), 'Priporočilo: 4 × 22 cm');
+  assert.equal(await page.isDisabled('#libSpacingReset'), true);
+  await page.fill('#libSpacingSp', '5');
+  await page.fill('#libSpacingRows', '25');
+  assert.equal(await page.textContent('#plantProfile .lib-density-live'), 'Trenutna gostota: ≈80/m²');
+  await page.click('#libSpacingSave');
+  assert.equal(await page.textContent('#plantProfile .lib-status.ok'), 'Razmik je shranjen. Obstoječe rastline niso bile premaknjene.');
+  assert.equal(await page.textContent('#plantProfile .lib-badge'), 'Prilagojeno');
+  assert.equal(await page.isDisabled('#libSpacingReset'), false);
+  assert.match(await page.textContent('#plantProfile .lib-facts'), /5 × 25 cm.*≈80\/m²/s);
+  assert.deepEqual((await storedDoc(page)).cropSpacingOverrides, { korenje: { sp: 5, rows: 25 } });
+
+  for (const bad of ['0', '501', '']) {
+    await page.fill('#libSpacingSp', bad);
+    await page.click('#libSpacingSave');
+    assert.equal(await page.textContent('#plantProfile .lib-status.err'), 'Vnesi celo število od 1 do 500 cm v obe polji.', bad);
+  }
+  assert.deepEqual((await storedDoc(page)).cropSpacingOverrides, { korenje: { sp: 5, rows: 25 } }, 'refused values change nothing');
+  await page.fill('#libSpacingSp', '4');
+  await page.fill('#libSpacingRows', '22');
+  await page.click('#libSpacingSave');
+  assert.equal(await page.$('#plantProfile .lib-badge'), null);
+  assert.equal(await page.isDisabled('#libSpacingReset'), true);
+  assert.deepEqual((await storedDoc(page)).cropSpacingOverrides, {});
+  assert.equal(await page.textContent(`${card('korenje')} .lib-tag:last-child`), '📐 4×22 cm');
+
+  // Escape closes the sheet and lets the page scroll again
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains('modal-open')), true);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isHidden('#plantProfile'), true);
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains('modal-open')), false);
+  await ctx.assertClean(page);
+});
+
+test('filters over the 48 crops, favourites, and select / clear shown', async () => {
+  const page = await open();
+  const cases = [['herb', 9], ['flower', 6], ['fruit', 1], ['veg', 32], ['spread', 4], ['all', 48]];
+  for (const [filter, n] of cases) {
+    await page.click(`#cropList [data-lib="filter"][data-value="${filter}"]`);
+    assert.equal((await shown(page)).length, n, filter);
+    assert.equal(await page.textContent('#cropList .lib-count'), `Prikazanih ${n} od 48`);
+  }
+  assert.deepEqual((await storedKey(page, 'brinel_v1102_visual_library')).filter, 'all');
+  await page.click(`${card('meta')} [data-lib="favourite"]`);
+  await page.click(`${card('solata')} [data-lib="favourite"]`);
+  await page.click('#cropList [data-lib="filter"][data-value="fav"]');
+  assert.deepEqual((await shown(page)).sort(), ['meta', 'solata']);
+  await page.click('#cropList [data-lib="selectVisible"]');
+  assert.deepEqual((await storedDoc(page)).crops, { meta: 0, solata: 0 });
+  await page.click('#cropList [data-lib="clearVisible"]');
+  assert.deepEqual((await storedDoc(page)).crops, {});
+  await page.reload();
+  await ready(page);
+  assert.deepEqual((await shown(page)).sort(), ['meta', 'solata'], 'the filter and the favourites are kept');
+  await ctx.assertClean(page);
+});
+
+test('a library group set in the profile is kept over a reload; the primary group cannot be unticked', async () => {
+  const page = await open();
+  await page.click('#cropList [data-lib="filter"][data-value="veg"]');
+  assert.equal((await shown(page)).includes('bazilika'), false);
+  await page.click('#cropList [data-lib="filter"][data-value="herb"]');
+  await page.click(`${card('bazilika')} .lib-pic`);
+  assert.equal(await page.isDisabled('#plantProfile [data-group="herb"]'), true);
+  assert.equal(await page.isChecked('#plantProfile [data-group="herb"]'), true);
+  await page.check('#plantProfile [data-group="veg"]');
+  assert.equal(await page.textContent('#plantProfile .lib-groups .lib-status'), '✓ Skupine so shranjene.');
+  await page.click('#plantProfile .lib-close');
+  await page.click('#cropList [data-lib="filter"][data-value="veg"]');
+  assert.equal((await shown(page)).includes('bazilika'), true);
+  assert.deepEqual((await storedDoc(page)).cropLibraryGroups, { bazilika: ['veg'] });
+  assert.deepEqual(await storedKey(page, 'brinel_v11024_library_groups'), { bazilika: ['veg'] });
+
+  await page.reload();
+  await ready(page);
+  assert.equal((await shown(page)).includes('bazilika'), true);
+  await page.click(`${card('bazilika')} .lib-pic`);
+  assert.equal(await page.isChecked('#plantProfile [data-group="veg"]'), true);
+  await page.uncheck('#plantProfile [data-group="veg"]');
+  await page.click('#plantProfile .lib-close');
+  assert.equal((await shown(page)).includes('bazilika'), false);
+  await ctx.assertClean(page);
+});
+
+test('the document\'s groups win over the library record; unknown crops\' groups are kept but not shown', async () => {
+  const page = await open({
+    [LS_KEY]: { crops: {}, cropLibraryGroups: { jagode: ['veg'], custom_gone: ['herb'] } },
+    brinel_v11024_library_groups: { sivka: ['herb'] },
+  });
+  await page.click('#cropList [data-lib="filter"][data-value="herb"]');
+  assert.equal((await shown(page)).includes('sivka'), false);
+  await page.click('#cropList [data-lib="filter"][data-value="veg"]');
+  assert.equal((await shown(page)).includes('jagode'), true);
+  await page.click(`${card('jagode')} .crop-tick`);
+  assert.deepEqual((await storedDoc(page)).cropLibraryGroups, { custom_gone: ['herb'], jagode: ['veg'] });
+  await ctx.assertClean(page);
+});
+
+test('the relations switch hides the companion rings of the planting view and is remembered', async () => {
+  const page = await open({
+    [LS_KEY]: {
+      groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { paradiznik: 0, krompir: 0 },
+      placed: { bed0: [{ id: 'paradiznik', fx: 0.4, fy: 0.5 }, { id: 'krompir', fx: 0.6, fy: 0.5 }] },
+    },
+  });
+  const rings = () => page.$$eval('#layoutOut .pv-ring', (els) => els.length);
+  await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-ring').length > 0);
+  await page.click('#av11041SetupToggle');
+  await page.click('#cropList [data-lib="relations"]');
+  assert.equal(await rings(), 0);
+  assert.ok((await toastTexts(page)).includes('Odnosi so skriti'));
+  assert.equal(await page.getAttribute('#cropList [data-lib="relations"]', 'aria-pressed'), 'false');
+  assert.equal((await storedKey(page, 'brinel_v1102_visual_library')).relations, false);
+  await page.reload();
+  await ready(page);
+  await page.waitForSelector('#layoutOut .pv-plant');
+  assert.equal(await rings(), 0);
+  await page.click('#av11041SetupToggle');
+  await page.click('#cropList [data-lib="relations"]');
+  assert.ok(await rings() > 0);
+  await ctx.assertClean(page);
+});
