@@ -1,10 +1,12 @@
 // The plant library in the plant card: the own-plant form and deleting an own
 // plant, the profile sheet's spacing editor (carrot 5 × 25 and back to its
 // recommendation 4 × 22), filters over the 48 crops, a library group kept over a
-// reload, and the relations switch hiding the planting view's rings.
+// reload, the relations switch hiding the planting view's rings, and a quick
+// planting session from the library dialog, stepped back and cancelled.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
+import { area, cellPoint, stroke } from './planting-helpers.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -190,5 +192,49 @@ test('the relations switch hides the companion rings of the planting view and is
   await page.click('#av11041SetupToggle');
   await page.click('#cropList [data-lib="relations"]');
   assert.ok(await rings() > 0);
+  await ctx.assertClean(page);
+});
+
+test('quick planting from the library dialog: steps after arming, undo, and cancel restores the garden and reopens the library', async () => {
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { solata: 0, paradiznik: 0 }, placed: { bed0: [] } },
+  });
+  const before = await storedDoc(page);
+  const plants = () => page.$$eval(`${area('bed0')} .pv-plant`, (els) => els.length);
+  const steps = (n) => page.waitForFunction((t) => document.querySelector('#quickPanel .lib-quick-steps')?.textContent === t,
+    `Koraki v tej seji: ${n}`);
+  await page.click('#avPlannerToolbar [data-action="av11014OpenLibrary"]');
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'libSearch');
+  await page.click('#plantLibrary [data-crop="solata"] [data-d="quick"]');
+  assert.equal(await page.isHidden('#plantLibrary'), true);
+  assert.equal(await page.textContent('#quickPanel .lib-quick-title'), '✥ Hitro sajenje: Solata');
+  // the brush's instruction comes to the panel, not as a toast
+  assert.equal(await page.textContent('#quickPanel .lib-quick-help'), 'Izbrano: Solata. Povleci po mreži za več sadik.');
+  assert.equal((await toastTexts(page)).some((x) => x.startsWith('Izbrano: Solata')), false);
+  await page.waitForSelector('#quickPanel[data-armed="1"]');
+  await steps(0);
+  assert.equal(await page.isDisabled('#quickPanel [data-q="undo"]'), true);
+
+  for (const [row, n] of [[0, 1], [1, 2], [2, 3]]) {
+    const at = await cellPoint(page, 'bed0', 4, 4); // the chips of placed crops may come in above
+    await stroke(page, [at(0, row), at(3, row)]);
+    await steps(n);
+  }
+  assert.equal(await plants(), 12);
+  await page.click('#quickPanel [data-q="undo"]');
+  await steps(2);
+  await page.waitForFunction((s) => document.querySelectorAll(s).length === 8, `${area('bed0')} .pv-plant`);
+  assert.equal((await storedDoc(page)).placed.bed0.length, 8);
+
+  await page.click('#quickPanel [data-q="cancel"]');
+  assert.equal(await page.isHidden('#quickPanel'), true);
+  await page.waitForSelector('#plantLibrary:not([hidden])');
+  await page.waitForFunction((s) => document.querySelectorAll(s).length === 0, `${area('bed0')} .pv-plant`);
+  const after = await storedDoc(page);
+  assert.deepEqual([after.placed, after.beds[0].content, after.crops], [before.placed, null, before.crops]);
+  assert.equal(after.plannerBrush.mode, 'off');
+  // Escape closes the library again
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isHidden('#plantLibrary'), true);
   await ctx.assertClean(page);
 });

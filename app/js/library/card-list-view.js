@@ -12,6 +12,8 @@
 //   onQty(id, text, committed)   the count was typed (committed: its change event)
 //   onSelectMany(ids, on)    several crops ticked or unticked as one change
 //
+// Above the tools, the adding mode: classic (the picture opens the profile) or
+// quick (the picture starts quick planting of the crop).
 // A card: the picture (drawing and density; opens the profile sheet), the tick,
 // the name (" ★" for the user's own plants), the favourite star, the season,
 // spreading and spacing tags, the count, how many the plan places, ⓘ details and,
@@ -33,7 +35,9 @@ import { layoutCropCounts } from '../planner/layout/summary.js';
 import { CARD_FILTERS, cropDensity, sizeClass, spreading } from './model.js';
 import {
   libraryRecord, libraryChanged, cardListCrops, setFilter, setView, toggleRelations, toggleFavourite, markRecent,
+  addingMode, setMode,
 } from './state.js';
+import { quickPlant, isQuickActive } from './quick-view.js';
 import { openProfile } from './profile-view.js';
 import { deleteCustomCrop } from './own-plant-view.js';
 import { LIBRARY_TEXT } from './messages.js';
@@ -42,8 +46,21 @@ const t = (key, lang) => LIBRARY_TEXT.t(key, lang);
 const SEASON_MARK = { now: '●', soon: '◐', later: '○' };
 const SEASON_KEY = { now: 'seasonNow', soon: 'seasonSoon', later: 'seasonLater' };
 
+function modeBar(lang) {
+  const mode = addingMode();
+  return html`<div class="lib-mode" role="group" aria-label=${t('hybrid', lang)}>
+    <span class="lib-mode-title">🌿 ${t('hybrid', lang)}</span>
+    <button type="button" class="lib-chip ${mode === 'classic' ? 'on' : ''}" data-lib="mode" data-value="classic"
+      aria-pressed=${mode === 'classic' ? 'true' : 'false'}>☑ ${t('classic', lang)}</button>
+    <button type="button" class="lib-chip ${mode === 'quick' ? 'on' : ''}" data-lib="mode" data-value="quick"
+      aria-pressed=${mode === 'quick' ? 'true' : 'false'}>✥ ${t('quickMode', lang)}</button>
+    <p class="hint lib-mode-note">${t(mode === 'quick' ? 'quickNote' : 'classicNote', lang)}</p>
+  </div>`;
+}
+
 function toolsTemplate(rec, shown, lang) {
   return html`<div class="lib-tools">
+    ${modeBar(lang)}
     <div class="lib-filters" role="group" aria-label=${t('filters', lang)}>
       ${CARD_FILTERS.map((f) => html`<button type="button" class="lib-chip ${rec.filter === f ? 'on' : ''}" data-lib="filter"
         data-value=${f} aria-pressed=${rec.filter === f ? 'true' : 'false'}>${t(f, lang)}</button>`)}
@@ -71,7 +88,7 @@ function cardTemplate(c, { selected, season, placed, rec, lang }) {
   const qtyLabel = `${name}: ${t('qty', lang)} (${t('auto', lang)})`;
   const n = placed.get(id)?.count ?? 0;
   return html`<li class="crop-item lib-card ${sizeClass(c)} ${on ? 'on' : ''}" data-crop=${id} style=${`--crop:${cropColor(c)}`}>
-    <button type="button" class="lib-pic" data-lib="profile" title=${t('details', lang)} aria-label=${`${t('details', lang)}: ${name}`}>
+    <button type="button" class="lib-pic" data-lib="picture" title=${t('details', lang)} aria-label=${`${t('details', lang)}: ${name}`}>
       <span class="crop-art">${guard([c, catalogueVersion()], () => cropSvgTemplate(c, 44))}</span>
       <span class="lib-density">${LIBRARY_TEXT.tf('density', { n: cropDensity(c) }, lang)}</span>
     </button>
@@ -94,6 +111,9 @@ function cardTemplate(c, { selected, season, placed, rec, lang }) {
           aria-label=${qtyLabel} title=${qtyLabel} .value=${fieldValue(on ? String(selected[id]) : '')}>
         <span class="lib-placed">${LIBRARY_TEXT.tf('placed', { n }, lang)}</span>
         <button type="button" class="lib-btn" data-lib="profile">ⓘ ${t('details', lang)}</button>
+        ${isQuickActive(id)
+    ? html`<button type="button" class="lib-btn on" data-lib="quick">✓ ${t('quickActive', lang)}</button>`
+    : html`<button type="button" class="lib-btn" data-lib="quick">✥ ${t('quick', lang)}</button>`}
         ${c.custom ? html`<button type="button" class="lib-btn lib-del" data-lib="delete" title=${t('deleteCrop', lang)}
           aria-label=${`${t('deleteCrop', lang)}: ${name}`}>✕</button>` : nothing}
       </div>
@@ -122,7 +142,10 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
   if (!drawnHosts.has(host)) host.replaceChildren();
   drawnHosts.add(host);
   host.classList.add('lib-list');
-  const update = () => render(cropListTemplate(getSelected(), getQuery()), host);
+  const update = () => {
+    render(cropListTemplate(getSelected(), getQuery()), host);
+    document.documentElement.classList.toggle('lib-quick-mode', addingMode() === 'quick');
+  };
   let frame = 0;
   const schedule = () => {
     if (frame) return;
@@ -166,6 +189,12 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
       case 'relations': toggleRelations(); break;
       case 'favourite': if (id) toggleFavourite(id); break;
       case 'profile': if (id) openProfile(id, 'manual', 'auto'); break;
+      case 'picture':
+        if (id && addingMode() === 'quick') quickPlant(id, { from: 'card' });
+        else if (id) openProfile(id, 'manual', 'auto');
+        break;
+      case 'quick': if (id) quickPlant(id, { from: 'card' }); break;
+      case 'mode': setMode(b.dataset.value); break;
       case 'delete': if (id && findCrop(id)?.custom) deleteCustomCrop(id); break;
       case 'selectVisible': {
         const sel = getSelected();

@@ -11,21 +11,34 @@
 // follow the language and the catalogue.
 //
 // The card list itself is mounted by the plant card (planner/selection/) through
-// library/card-list-view.js. Plug points for later features:
+// library/card-list-view.js; the library dialog opens from the planting view's
+// toolbar (📚, workspace slot 'library'); quick planting is quick-view.js.
+// Plug points for later features:
 //   registerProfileAction(fn)     profile-view.js: actions in the sheet's footer
+//                                 (the guided setup's add / edit / remove)
+//   setLibraryAdders({classic})   dialog-view.js: the classic add dialog with a crop
+//   setSeasonStatusSource(fn)     state.js: the guided setup's season status
 //   libraryChanged                state.js: hook after any change of the library
+//                                 (the activity log's card-list records)
 //   relationsVisibilityChanged    core/relations.js: the relations switch
 
+import { html } from '../../vendor/lit-html/lit-html.js';
 import { registerDocField } from '../core/document.js';
 import { registerAction } from '../core/actions.js';
 import { languageApplied } from '../core/hooks.js';
 import { assembleCatalogue, onCatalogueChange } from '../catalogue/index.js';
 import { registerEditAction, getPlacement } from '../planner/state.js';
+import { registerWorkspaceTool } from '../planner/planting/workspace-view.js';
 import { LIBRARY_LAYER } from './added-crops.js';
 import { normaliseGroups, GROUPS } from './model.js';
 import { addressesWithCrop, removeCropFromAreas } from './own-plant.js';
 import { applyDocGroups, gatherGroups, startLibraryState } from './state.js';
-import { refreshProfile } from './profile-view.js';
+import { refreshProfile, registerProfileAction, closeProfile } from './profile-view.js';
+import {
+  openLibrary, closeLibrary, renderLibrary, setLibraryAdders, libraryAdders,
+} from './dialog-view.js';
+import { QUICK_EDITS, quickPlant, installQuickUndo } from './quick-view.js';
+import { LIBRARY_TEXT, PROFILE_TEXT } from './messages.js';
 import {
   toggleCustomForm, saveCustomCrop, refreshCustomForm, bindCustomForm,
 } from './own-plant-view.js';
@@ -52,11 +65,29 @@ export const libraryFeature = {
       apply: (st, a) => removeCropFromAreas(st, a.cropId),
       commit: 'editor',
     });
+    for (const [type, def] of Object.entries(QUICK_EDITS)) registerEditAction(type, def);
+    installQuickUndo();
+    setLibraryAdders({ quick: (id) => quickPlant(id, { from: 'dialog' }) });
+    registerWorkspaceTool('library', (lang) => html`<button type="button" class="av-tb-btn av-tb-library"
+      data-action="av11014OpenLibrary">📚 ${LIBRARY_TEXT.t('library', lang)}</button>`);
+    registerProfileAction((crop, { context, lang, close }) => {
+      if (context !== 'manual') return null;
+      const { classic, quick } = libraryAdders();
+      const act = (fn) => () => {
+        close();
+        fn(crop.id);
+      };
+      return html`${classic ? html`<button type="button" class="lib-btn" @click=${act(classic)}>＋ ${PROFILE_TEXT.t('classic', lang)}</button>` : null}
+        ${quick ? html`<button type="button" class="lib-btn" @click=${act((id) => quickPlant(id, { from: 'profile' }))}>✥ ${PROFILE_TEXT.t('quick', lang)}</button>` : null}`;
+    });
+    registerAction('av11014OpenLibrary', () => openLibrary());
+    registerAction('av11014CloseLibrary', () => closeLibrary());
     registerAction('toggleCustomForm', () => toggleCustomForm());
     registerAction('saveCustomCrop', () => saveCustomCrop());
     languageApplied.add(() => {
       refreshCustomForm();
       refreshProfile();
+      renderLibrary();
     });
   },
   start() {
@@ -64,7 +95,10 @@ export const libraryFeature = {
     bindCustomForm();
     const button = document.querySelector('[data-action="toggleCustomForm"]');
     if (button) button.hidden = false;
-    onCatalogueChange(() => refreshProfile());
+    onCatalogueChange(() => {
+      refreshProfile();
+      renderLibrary();
+    });
   },
 };
 

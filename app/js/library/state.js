@@ -17,6 +17,7 @@ import { findCrop, cropNameRaw, CROPS } from '../catalogue/index.js';
 import { getCurrentRegion } from '../location/feature.js';
 import {
   CARD_FILTERS, VIEWS, normaliseGroups, setGroup as withGroup, markRecent as withRecent, cropSeason, visibleCrops as pick,
+  seasonFromStatus, MODES,
 } from './model.js';
 import { readRecord, writeRecord } from './library-store.js';
 import { LIBRARY_TEXT } from './messages.js';
@@ -157,4 +158,58 @@ export function cardListCrops(query, { lang = currentLang(), selected = {}, now 
     name: (c) => cropNameRaw(c, lang), compare: nameCompare(lang),
   });
   return { list, season };
+}
+
+// ---------------------------------------------------------------- the dialog's record
+
+let ui = readRecord('ui');
+
+export function uiRecord() {
+  return ui;
+}
+
+/** Changes the dialog's (or guided section's) search or filter and stores the record. */
+export function setUi(patch) {
+  ui = { ...ui, ...patch };
+  writeRecord('ui', ui);
+}
+
+// ---------------------------------------------------------------- plug point: season status
+
+let statusSource = null;
+
+/**
+ * The guided setup's season status of a crop (its own rule, "now" / "soon" / …),
+ * used by the dialog and the guided section when present: fn(crop) → status text.
+ */
+export function setSeasonStatusSource(fn) {
+  statusSource = typeof fn === 'function' ? fn : null;
+}
+
+export function seasonStatusSource() {
+  if (!statusSource) return null;
+  return (c) => {
+    try {
+      return seasonFromStatus(statusSource(c));
+    } catch {
+      return null;
+    }
+  };
+}
+
+// ---------------------------------------------------------------- adding mode of the card list
+
+let mode = readRecord('mode');
+
+export function addingMode() {
+  return mode.mode;
+}
+
+/** 'classic' or 'quick'; stored; the page marks quick mode (a crosshair on the card pictures). */
+export function setMode(next) {
+  if (!MODES.includes(next) || mode.mode === next) return false;
+  mode = { mode: next };
+  writeRecord('mode', mode);
+  libraryChanged.run('library');
+  return true;
 }
