@@ -24,13 +24,12 @@
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { repeat } from '../../vendor/lit-html/directives/repeat.js';
-import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang } from '../core/lang.js';
 import { planComputed } from '../core/hooks.js';
 import { lastPlan } from '../core/state.js';
 import { fieldValue } from '../core/field-view.js';
-import { CROPS, findCrop, cropNameRaw, cropColor, catalogueVersion } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { CROPS, findCrop, cropNameRaw, cropColor } from '../catalogue/index.js';
+import { cropPicture } from './art-sprite-view.js';
 import { layoutCropCounts } from '../planner/layout/summary.js';
 import { CARD_FILTERS, cropDensity, sizeClass, spreading } from './model.js';
 import {
@@ -89,7 +88,7 @@ function cardTemplate(c, { selected, season, placed, rec, lang }) {
   const n = placed.get(id)?.count ?? 0;
   return html`<li class="crop-item lib-card ${sizeClass(c)} ${on ? 'on' : ''}" data-crop=${id} style=${`--crop:${cropColor(c)}`}>
     <button type="button" class="lib-pic" data-lib="picture" title=${t('details', lang)} aria-label=${`${t('details', lang)}: ${name}`}>
-      <span class="crop-art">${guard([c, catalogueVersion()], () => cropSvgTemplate(c, 44))}</span>
+      <span class="crop-art">${cropPicture(c, 44)}</span>
       <span class="lib-density">${LIBRARY_TEXT.tf('density', { n: cropDensity(c) }, lang)}</span>
     </button>
     <div class="lib-body">

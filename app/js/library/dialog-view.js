@@ -13,14 +13,13 @@
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { repeat } from '../../vendor/lit-html/directives/repeat.js';
-import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang } from '../core/lang.js';
 import { pushLayer } from '../core/modal-stack.js';
 import { reportError } from '../core/errors.js';
 import {
-  CROPS, findCrop, cropNameRaw, cropColor, catalogueVersion, relIds,
+  CROPS, findCrop, cropNameRaw, cropColor, relIds,
 } from '../catalogue/index.js';
-import { cropSvgTemplate } from '../catalogue/crop-art-view.js';
+import { cropPicture } from './art-sprite-view.js';
 import { getSelected } from '../planner/state.js';
 import { DIALOG_FILTERS, cropDensity, cropSeason, visibleCrops, relationOf } from './model.js';
 import {
@@ -97,7 +96,7 @@ function cardTemplate({ c, season }, ctx) {
   const rel = relations ? relationOf(c, chosen, { relIds, findCrop }) : null;
   return html`<li class="lib-dcard ${on ? 'on' : ''}" data-crop=${c.id} style=${`--crop:${cropColor(c)}`}>
     <button type="button" class="lib-dpic" data-d="profile" aria-label=${`${t('details', lang)}: ${name}`}>
-      ${guard([c, catalogueVersion()], () => cropSvgTemplate(c, 68))}
+      ${cropPicture(c, 68)}
       <span class="lib-corner">${on ? '✓' : LIBRARY_TEXT.tf('density', { n: cropDensity(c) }, lang)}</span>
     </button>
     <b class="lib-dname">${name}</b>

@@ -37,7 +37,7 @@ import { refreshProfile, registerProfileAction, closeProfile } from './profile-v
 import {
   openLibrary, closeLibrary, renderLibrary, setLibraryAdders, libraryAdders,
 } from './dialog-view.js';
-import { QUICK_EDITS, quickPlant, installQuickUndo } from './quick-view.js';
+import { QUICK_EDITS, quickPlant, installQuickUndo, refreshQuickPanel } from './quick-view.js';
 import { LIBRARY_TEXT, PROFILE_TEXT } from './messages.js';
 import {
   toggleCustomForm, saveCustomCrop, refreshCustomForm, bindCustomForm,

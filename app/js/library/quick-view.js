@@ -180,6 +180,11 @@ export function quickPlant(cropId, { from = 'card' } = {}) {
   return true;
 }
 
+/** The panel again (after a language change). */
+export function refreshQuickPanel() {
+  drawPanel();
+}
+
 export function quickSession() {
   return session ? { cropId: session.cropId, changes: session.stack.changes, armed: session.armed } : null;
 }
