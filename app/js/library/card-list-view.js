@@ -34,8 +34,9 @@ import { layoutCropCounts } from '../planner/layout/summary.js';
 import { CARD_FILTERS, cropDensity, sizeClass, spreading } from './model.js';
 import {
   libraryRecord, libraryChanged, cardListCrops, setFilter, setView, toggleRelations, toggleFavourite, markRecent,
-  addingMode, setMode,
+  addingMode, setMode, libraryActivity,
 } from './state.js';
+import { cardActivity } from './activity.js';
 import { quickPlant, isQuickActive } from './quick-view.js';
 import { openProfile } from './profile-view.js';
 import { deleteCustomCrop } from './own-plant-view.js';
@@ -159,16 +160,29 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
     if (typeof onSelectMany === 'function') onSelectMany(ids, on);
     else for (const id of ids) onToggle(id, on);
   };
+  const has = (sel, id) => Object.prototype.hasOwnProperty.call(sel, id);
+  const report = (kind, id, before, after) => {
+    const c = findCrop(id);
+    const lang = currentLang();
+    const rec = c && cardActivity(kind, { id, name: cropNameRaw(c, lang) }, before, after,
+      { configArea: t('configArea', lang), added: t('added', lang), removed: t('removed', lang) });
+    if (rec) libraryActivity.run(rec);
+  };
   const change = (e) => {
     const el = e.target;
     const id = el instanceof HTMLInputElement ? idOf(el) : null;
     if (!id) return;
+    const before = getSelected();
     if (el.classList.contains('crop-tick')) {
       markRecent(id);
       onToggle(id, el.checked);
+      report('toggle', id, has(before, id), has(getSelected(), id));
     } else if (el.classList.contains('crop-qty')) {
       markRecent(id);
       onQty(id, el.value, true);
+      const after = getSelected();
+      if (!has(before, id) && has(after, id)) report('toggle', id, false, true);
+      report('qty', id, before[id] ?? 0, after[id] ?? 0);
     }
   };
   const input = (e) => {

@@ -88,6 +88,7 @@ export const libraryFeature = {
       refreshCustomForm();
       refreshProfile();
       renderLibrary();
+      refreshQuickPanel();
     });
   },
   start() {

@@ -37,6 +37,7 @@ export const LIBRARY_TEXT = registerMessages('library', {
     quickTitle: 'Hitro sajenje: {crop}',
     quickHelp: 'Klikni ali povleci po gredi, visoki gredi ali loncu. Spremembe so sproti vidne in jih lahko razveljaviš.',
     changes: 'Koraki v tej seji: {n}', undo: 'Razveljavi', back: 'Nazaj v knjižnico', finish: 'Končaj', cancel: 'Prekliči',
+    configArea: 'Izbira rastlin', added: 'dodano v izbiro', removed: 'odstranjeno iz izbire',
   },
   en: {
     all: 'All', now: 'Now', veg: 'Vegetables', herb: 'Herbs', fruit: 'Fruit', flower: 'Flowers', pot: 'For pots',
@@ -65,6 +66,7 @@ export const LIBRARY_TEXT = registerMessages('library', {
     quickTitle: 'Quick planting: {crop}',
     quickHelp: 'Tap or drag across a ground bed, raised bed or pot. Changes remain visible and can be undone.',
     changes: 'Steps in this session: {n}', undo: 'Undo', back: 'Back to the library', finish: 'Finish', cancel: 'Cancel',
+    configArea: 'Plant selection', added: 'added to the selection', removed: 'removed from the selection',
   },
   mat: {
     all: 'Sve', now: 'Sada', veg: 'Povrće', herb: 'Začinsko bilje', fruit: 'Voće', flower: 'Cvijeće', pot: 'Za posude',
@@ -93,6 +95,7 @@ export const LIBRARY_TEXT = registerMessages('library', {
     quickTitle: 'Brza sadnja: {crop}',
     quickHelp: 'Klikni ili povuci po gredici, povišenoj gredici ili posudi. Promjene su odmah vidljive i možeš ih poništiti.',
     changes: 'Koraci u ovoj sesiji: {n}', undo: 'Poništi', back: 'Natrag u biblioteku', finish: 'Završi', cancel: 'Odustani',
+    configArea: 'Izbor biljaka', added: 'dodano u izbor', removed: 'uklonjeno iz izbora',
   },
   sq: {
     all: 'Të gjitha', now: 'Tani', veg: 'Perime', herb: 'Erëza', fruit: 'Fruta', flower: 'Lule', pot: 'Për vazo',
@@ -121,6 +124,7 @@ export const LIBRARY_TEXT = registerMessages('library', {
     quickTitle: 'Mbjellje e shpejtë: {crop}',
     quickHelp: 'Kliko ose tërhiq mbi një lehe, lehe të ngritur ose vazo. Ndryshimet shihen menjëherë dhe mund të zhbëhen.',
     changes: 'Hapat në këtë seancë: {n}', undo: 'Zhbëj', back: 'Kthehu te biblioteka', finish: 'Përfundo', cancel: 'Anulo',
+    configArea: 'Zgjedhja e bimëve', added: 'u shtua në zgjedhje', removed: 'u hoq nga zgjedhja',
   },
 });
 

@@ -24,6 +24,9 @@ import { LIBRARY_TEXT } from './messages.js';
 
 // (what) => void after any change of the library's state; what: 'library' | 'groups' | 'ui'.
 export const libraryChanged = createHook('libraryChanged');
+// (record) => void for every change of the garden the library made (library/activity.js
+// records); the activity log listens here.
+export const libraryActivity = createHook('libraryActivity');
 
 let rec = readRecord('library');
 let groups = {}; // known crops only
