@@ -238,3 +238,25 @@ test('quick planting from the library dialog: steps after arming, undo, and canc
   assert.equal(await page.isHidden('#plantLibrary'), true);
   await ctx.assertClean(page);
 });
+
+test('the card list reports its changes for the activity log: a tick, a typed count once, an untick', async () => {
+  const page = await open();
+  await page.evaluate(async () => {
+    const { libraryActivity } = await import('/js/library/state.js');
+    window.__records = [];
+    libraryActivity.add((r) => window.__records.push([r.action, r.cropId, r.qty, r.areaName, r.method, r.details]));
+  });
+  await page.click(`${card('solata')} .crop-tick`);
+  await page.click(`${card('solata')} .crop-qty`, { clickCount: 3 });
+  await page.keyboard.type('12');
+  await page.press(`${card('solata')} .crop-qty`, 'Tab');
+  await page.click(`${card('solata')} .crop-tick`);
+  assert.deepEqual(await page.evaluate(() => window.__records), [
+    ['add', 'solata', 1, 'Izbira rastlin', 'visual-library', 'dodano v izbiro'],
+    ['change', 'solata', 12, 'Izbira rastlin', 'visual-library', '0 → 12'],
+    ['remove', 'solata', 0, 'Izbira rastlin', 'visual-library', 'odstranjeno iz izbire'],
+  ]);
+  // the card list's own recent list follows, most recent first
+  assert.deepEqual((await storedKey(page, 'brinel_v1102_visual_library')).recent, ['solata']);
+  await ctx.assertClean(page);
+});

@@ -179,11 +179,22 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
       report('toggle', id, has(before, id), has(getSelected(), id));
     } else if (el.classList.contains('crop-qty')) {
       markRecent(id);
+      // typing changed the selection already: compare with the count the field began with
+      const start = focused && focused.id === id ? focused : { had: has(before, id), qty: before[id] ?? 0 };
       onQty(id, el.value, true);
       const after = getSelected();
-      if (!has(before, id) && has(after, id)) report('toggle', id, false, true);
-      report('qty', id, before[id] ?? 0, after[id] ?? 0);
+      if (!start.had && has(after, id)) report('toggle', id, false, true);
+      report('qty', id, start.qty, after[id] ?? 0);
+      focused = { id, had: has(after, id), qty: after[id] ?? 0 };
     }
+  };
+  let focused = null;
+  const focusin = (e) => {
+    const el = e.target;
+    const id = el instanceof HTMLInputElement && el.classList.contains('crop-qty') ? idOf(el) : null;
+    if (!id) return;
+    const sel = getSelected();
+    focused = { id, had: has(sel, id), qty: sel[id] ?? 0 };
   };
   const input = (e) => {
     const el = e.target;
@@ -229,6 +240,7 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
   host.addEventListener('change', change);
   host.addEventListener('input', input);
   host.addEventListener('click', click);
+  host.addEventListener('focusin', focusin);
   const offLib = libraryChanged.add(schedule);
   const offPlan = planComputed.add(schedule);
   update();
@@ -238,6 +250,7 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
       host.removeEventListener('change', change);
       host.removeEventListener('input', input);
       host.removeEventListener('click', click);
+      host.removeEventListener('focusin', focusin);
       offLib();
       offPlan();
       render(nothing, host);
