@@ -260,3 +260,27 @@ test('the card list reports its changes for the activity log: a tick, a typed co
   assert.deepEqual((await storedKey(page, 'brinel_v1102_visual_library')).recent, ['solata']);
   await ctx.assertClean(page);
 });
+
+test('the profile sheet in English: reference family, Latin name and health; an own plant\'s varieties as placeholders; a language change redraws it', async () => {
+  const page = await open({
+    [LS_KEY]: { crops: {}, customCrops: [{ id: 'custom_v', n: 'Moja <i>sorta</i>', sow: [5], harvest: [8], sp: 30, rows: 30, varieties: ['rdeča', 'bela'] }] },
+  });
+  await page.click('#langSwitch [data-l="en"]');
+  await page.click(`${card('paprika')} .lib-pic`);
+  assert.equal(await page.textContent('#plantProfile .lib-latin'), 'Capsicum annuum · Solanaceae');
+  await page.click('#plantProfile .lib-tab[data-tab="health"]');
+  assert.deepEqual(await page.$$eval('#plantProfile .lib-health-card p', (els) => els.map((e) => e.textContent)),
+    ['aphids, whiteflies, Colorado potato beetle', 'blight, verticillium wilt, viral diseases', 'bees, bumblebees, ladybirds']);
+  await page.click('#plantProfile .lib-tab[data-tab="calendar"]');
+  assert.deepEqual(await page.$$eval('#plantProfile .lib-cal tr:first-child td.on', (els) => els.map((e) => e.textContent)), ['F', 'M']);
+  // another crop replaces the content of the one sheet
+  await page.evaluate(async () => (await import('/js/library/profile-view.js')).openProfile('custom_v'));
+  assert.equal(await page.textContent('#libProfileTitle'), 'Moja <i>sorta</i>');
+  assert.equal(await page.textContent('#plantProfile .lib-latin'), 'No specific data. · No specific data.');
+  await page.click('#plantProfile .lib-tab[data-tab="varieties"]');
+  assert.deepEqual(await page.$$eval('#plantProfile .lib-varieties b', (els) => els.map((e) => e.textContent)), ['More 1', 'More 2']);
+  await page.evaluate(async () => (await import('/js/core/i18n-page.js')).setLang('sq'));
+  assert.deepEqual(await page.$$eval('#plantProfile .lib-varieties b', (els) => els.map((e) => e.textContent)), ['Më shumë 1', 'Më shumë 2']);
+  assert.equal(await page.$$eval('#plantProfile', (els) => els[0].querySelectorAll('i').length), 0);
+  await ctx.assertClean(page);
+});
