@@ -30,10 +30,10 @@ import { assembleCatalogue, onCatalogueChange } from '../catalogue/index.js';
 import { registerEditAction, getPlacement } from '../planner/state.js';
 import { registerWorkspaceTool } from '../planner/planting/workspace-view.js';
 import { LIBRARY_LAYER } from './added-crops.js';
-import { normaliseGroups, GROUPS } from './model.js';
+import { normaliseGroups } from './model.js';
 import { addressesWithCrop, removeCropFromAreas } from './own-plant.js';
 import { applyDocGroups, gatherGroups, startLibraryState } from './state.js';
-import { refreshProfile, registerProfileAction, closeProfile } from './profile-view.js';
+import { refreshProfile, registerProfileAction } from './profile-view.js';
 import {
   openLibrary, closeLibrary, renderLibrary, setLibraryAdders, libraryAdders,
 } from './dialog-view.js';
@@ -103,4 +103,3 @@ export const libraryFeature = {
   },
 };
 
-export { GROUPS };
