@@ -284,3 +284,26 @@ test('the profile sheet in English: reference family, Latin name and health; an 
   assert.equal(await page.$$eval('#plantProfile', (els) => els[0].querySelectorAll('i').length), 0);
   await ctx.assertClean(page);
 });
+
+test('an own plant\'s spacing override survives a reload and its first recommendation stays', async () => {
+  const page = await open({
+    [LS_KEY]: { groundW: '0', crops: { custom_r: 0 }, customCrops: [{ id: 'custom_r', n: 'Rž', sow: [9], harvest: [7], sp: 20, rows: 30 }] },
+  });
+  await page.click(`${card('custom_r')} [data-lib="profile"]`);
+  await page.fill('#libSpacingSp', '25');
+  await page.fill('#libSpacingRows', '35');
+  await page.click('#libSpacingSave');
+  const doc = await storedDoc(page);
+  assert.deepEqual([doc.cropSpacingOverrides, doc.cropSpacingRecommendations], [{ custom_r: { sp: 25, rows: 35 } }, { custom_r: { sp: 20, rows: 30 } }]);
+  await page.reload();
+  await ready(page);
+  await page.click(`${card('custom_r')} [data-lib="profile"]`);
+  assert.equal(await page.textContent('#plantProfile .lib-rec'), 'Priporočilo: 20 × 30 cm');
+  assert.deepEqual([await page.inputValue('#libSpacingSp'), await page.inputValue('#libSpacingRows')], ['25', '35']);
+  assert.equal(await page.textContent('#plantProfile .lib-badge'), 'Prilagojeno');
+  await page.click('#libSpacingReset');
+  assert.equal(await page.textContent('#plantProfile .lib-status.ok'), 'Ponovno je uporabljeno priporočilo.');
+  assert.deepEqual([await page.inputValue('#libSpacingSp'), await page.inputValue('#libSpacingRows')], ['20', '30']);
+  assert.deepEqual((await storedDoc(page)).cropSpacingOverrides, {});
+  await ctx.assertClean(page);
+});

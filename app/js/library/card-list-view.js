@@ -31,6 +31,7 @@ import { fieldValue } from '../core/field-view.js';
 import { CROPS, findCrop, cropNameRaw, cropColor } from '../catalogue/index.js';
 import { cropPicture } from './art-sprite-view.js';
 import { layoutCropCounts } from '../planner/layout/summary.js';
+import { viewStateChanged } from '../planner/planting/state.js';
 import { CARD_FILTERS, cropDensity, sizeClass, spreading } from './model.js';
 import {
   libraryRecord, libraryChanged, cardListCrops, setFilter, setView, toggleRelations, toggleFavourite, markRecent,
@@ -76,6 +77,9 @@ function toolsTemplate(rec, shown, lang) {
       <button type="button" class="lib-chip" data-lib="clearVisible">○ ${t('clearVisible', lang)}</button>
       <span class="lib-count" role="status">${LIBRARY_TEXT.tf('visible', { n: shown, all: CROPS.length }, lang)}</span>
     </div>
+    ${rec.relations ? html`<p class="lib-legend"><span class="lib-dot good"></span>${t('good', lang)}
+      <span class="lib-dot warn"></span>${t('warn', lang)} <span class="lib-dot actual"></span>${t('actual', lang)}
+      <span class="hint">${t('legend', lang)}</span></p>` : nothing}
   </div>`;
 }
 
@@ -243,6 +247,7 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
   host.addEventListener('focusin', focusin);
   const offLib = libraryChanged.add(schedule);
   const offPlan = planComputed.add(schedule);
+  const offBrush = viewStateChanged.add(schedule); // the brush: a card's quick button shows it
   update();
   return {
     update,
@@ -253,6 +258,7 @@ export function mountCropList(host, { getSelected, getQuery, onToggle, onQty, on
       host.removeEventListener('focusin', focusin);
       offLib();
       offPlan();
+      offBrush();
       render(nothing, host);
     },
   };
