@@ -32,7 +32,7 @@ import { openLibrary } from './dialog-view.js';
 import { LIBRARY_TEXT } from './messages.js';
 
 const t = (k, lang) => LIBRARY_TEXT.t(k, lang);
-const FIELDS = ['manual', 'arrange', 'placed', 'positions', 'positionsSig'];
+const FIELDS = ['manual', 'arrange', 'placed', 'positions', 'positionsSig', 'ciKey'];
 const copy = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)));
 
 let session = null; // { cropId, initial, stack, armed, instruction, timers }
