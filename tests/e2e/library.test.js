@@ -307,3 +307,23 @@ test('an own plant\'s spacing override survives a reload and its first recommend
   assert.deepEqual((await storedDoc(page)).cropSpacingOverrides, {});
   await ctx.assertClean(page);
 });
+
+test('layers: the profile opened from the library dialog closes first (Escape, then a backdrop press); the dialog remembers its search', async () => {
+  const page = await open({ [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { solata: 0 } } });
+  await page.click('#avPlannerToolbar [data-action="av11014OpenLibrary"]');
+  await page.keyboard.type('kam');
+  assert.deepEqual(await page.$$eval('#plantLibrary .lib-dcard', (els) => els.map((e) => e.dataset.crop)), ['kamilica']);
+  await page.click('#plantLibrary [data-crop="kamilica"] .lib-dpic');
+  assert.equal(await page.textContent('#libProfileTitle'), 'Kamilica');
+  await page.keyboard.press('Escape');
+  assert.deepEqual([await page.isHidden('#plantProfile'), await page.isVisible('#plantLibrary')], [true, true]);
+  await page.click('#plantLibrary [data-crop="kamilica"] [data-d="profile"]');
+  await page.mouse.click(5, 5); // the profile's backdrop
+  assert.deepEqual([await page.isHidden('#plantProfile'), await page.isVisible('#plantLibrary')], [true, true]);
+  await page.mouse.click(5, 5); // now the dialog's
+  assert.equal(await page.isHidden('#plantLibrary'), true);
+  await page.click('#avPlannerToolbar [data-action="av11014OpenLibrary"]');
+  assert.equal(await page.inputValue('#libSearch'), 'kam');
+  assert.deepEqual((await storedKey(page, 'brinel_v11014_library_ui')).modalSearch, 'kam');
+  await ctx.assertClean(page);
+});
