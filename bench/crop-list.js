@@ -1,11 +1,11 @@
-// Crop list benchmark in Chromium: the plant card's list for the full catalogue
-// (the 33 built-in crops plus 15 library crops = 48 rows), timed inside the page
-// with style and layout included (each sample ends by reading the list's height).
+// Plant library benchmark in Chromium: the plant card's library cards for the
+// whole catalogue (33 built-in crops and the library's 15 = 48 cards) and the
+// library dialog's grid, timed inside the page with style and layout included
+// (each sample ends by reading the host's height). The goal is one frame (16 ms).
 //
-//   first draw       mounting the list into an empty host
-//   search key       one keystroke in the search field (rows hidden/shown)
-//   tick             one crop ticked (its row and the count line change)
-//   language         every name redrawn in another language
+//   card list   first draw (mounting into an empty host), a search keystroke,
+//               a filter change, a tick, every name in another language
+//   dialog      opening it (first draw of the grid), a search keystroke, a filter change
 //
 //   node bench/crop-list.js [runs]      (build first: cmake --build build)
 
@@ -23,12 +23,11 @@ try {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   const figures = await page.evaluate(async (runs) => {
     const cat = await import('/js/catalogue/index.js');
-    const { mountCropList } = await import('/js/planner/selection/crop-list-view.js');
+    const { mountCropList } = await import('/js/library/card-list-view.js');
+    const lib = await import('/js/library/state.js');
+    const dialog = await import('/js/library/dialog-view.js');
     const { setCurrentLang } = await import('/js/core/lang.js');
-    // fifteen library crops, as the plant library adds them
-    const library = cat.BUILTIN_CROPS.slice(0, 15).map((c, i) => ({ ...c, id: `lib${i}`, n: `${c.n} ${i}` }));
-    cat.assembleCatalogue({ library });
-    const rows = cat.CROPS.length;
+    const cards = cat.CROPS.length;
 
     const card = document.getElementById('cardPlants');
     const newHost = () => {
@@ -40,20 +39,24 @@ try {
     let host = newHost();
     let selected = {};
     let query = '';
-    const opts = { getSelected: () => selected, getQuery: () => query, onToggle() {}, onQty() {} };
+    const opts = { getSelected: () => selected, getQuery: () => query, onToggle() {}, onQty() {}, onSelectMany() {} };
     const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-    const sample = (fn) => {
+    const slowest = (xs) => Math.max(...xs);
+    const sample = (fn, el = host) => {
       const t0 = performance.now();
       fn();
-      void host.offsetHeight;
+      void el.offsetHeight;
       return performance.now() - t0;
     };
+    const stats = (xs) => ({ median: median([...xs]), slowest: slowest(xs) });
 
     const first = [];
     for (let i = 0; i < runs; i++) {
       host.remove();
       host = newHost();
-      first.push(sample(() => mountCropList(host, opts)));
+      let mounted = null;
+      first.push(sample(() => { mounted = mountCropList(host, opts); }));
+      mounted.destroy();
     }
     host.remove();
     host = newHost();
@@ -65,9 +68,16 @@ try {
       search.push(sample(() => list.update()));
     }
     query = '';
+    const filters = ['herb', 'all', 'veg', 'all', 'flower', 'all'];
+    const filter = [];
+    for (let i = 0; i < runs; i++) {
+      lib.setFilter(filters[i % filters.length]);
+      filter.push(sample(() => list.update()));
+    }
+    lib.setFilter('all');
     const tick = [];
     for (let i = 0; i < runs; i++) {
-      const id = cat.CROPS[i % rows].id;
+      const id = cat.CROPS[i % cards].id;
       selected = { ...selected };
       if (id in selected) delete selected[id];
       else selected[id] = 0;
@@ -79,13 +89,38 @@ try {
       language.push(sample(() => list.update()));
     }
     setCurrentLang('si');
-    return { rows, first: median(first), search: median(search), tick: median(tick), language: median(language) };
+    list.destroy();
+
+    const dialogHost = () => document.getElementById('plantLibrary') || document.body;
+    const open = [];
+    for (let i = 0; i < runs; i++) {
+      open.push(sample(() => dialog.openLibrary(), dialogHost()));
+      dialog.closeLibrary();
+    }
+    dialog.openLibrary();
+    const dSearch = [];
+    for (let i = 0; i < runs; i++) {
+      lib.setUi({ modalSearch: queries[i % queries.length] });
+      dSearch.push(sample(() => dialog.renderLibrary(), dialogHost()));
+    }
+    lib.setUi({ modalSearch: '' });
+    const dFilter = [];
+    const dFilters = ['herb', 'all', 'now', 'all', 'selected', 'all'];
+    for (let i = 0; i < runs; i++) dFilter.push(sample(() => dialog.setModalFilter(dFilters[i % dFilters.length]), dialogHost()));
+    dialog.setModalFilter('all');
+    dialog.closeLibrary();
+    return {
+      cards,
+      list: { first: stats(first), search: stats(search), filter: stats(filter), tick: stats(tick), language: stats(language) },
+      dialog: { open: stats(open), search: stats(dSearch), filter: stats(dFilter) },
+    };
   }, RUNS);
-  console.log(`crop list, ${figures.rows} rows, median of ${RUNS} (ms, style and layout included):`);
-  console.log(`  first draw   ${figures.first.toFixed(2)}`);
-  console.log(`  search key   ${figures.search.toFixed(2)}`);
-  console.log(`  tick         ${figures.tick.toFixed(2)}`);
-  console.log(`  language     ${figures.language.toFixed(2)}`);
+  const line = (name, s) => console.log(`  ${name.padEnd(12)} ${s.median.toFixed(2).padStart(6)}   (slowest ${s.slowest.toFixed(1)})`);
+  console.log(`plant library, ${figures.cards} crops, median of ${RUNS} (ms, style and layout included):`);
+  console.log(' card list');
+  for (const [k, s] of Object.entries(figures.list)) line(k, s);
+  console.log(' dialog');
+  for (const [k, s] of Object.entries(figures.dialog)) line(k, s);
 } finally {
   await browser.close();
   server.stop();

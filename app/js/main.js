@@ -5,6 +5,7 @@
 import { start } from './shell/startup.js';
 import { locationFeature } from './location/feature.js';
 import { catalogueFeature } from './catalogue/feature.js';
+import { libraryFeature, addLibraryCrops } from './library/feature.js';
 import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
@@ -18,11 +19,12 @@ import { updatesFeature } from './update/feature.js';
 start({
   // Catalogue assembly, in order: built-in crops, spacing update, library
   // crops, the user's own plants, spacing overrides.
-  catalogue: [],
+  catalogue: [addLibraryCrops],
   // Features in their start order: { name, register(), start() }.
   features: [
     locationFeature,
     catalogueFeature,
+    libraryFeature,
     plantCardFeature,
     plannerFeature,
     plantingViewFeature,

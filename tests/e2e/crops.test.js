@@ -1,5 +1,5 @@
 // The plant card: ticking, counts, search, starter set, clearing, and stored user
-// plants that carry bad data.
+// plants that carry bad data. (The library's own controls: library.test.js.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
@@ -19,7 +19,8 @@ const visibleRows = (page) => page.$$eval('#cropList .crop-item:not([hidden])', 
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 const listState = (page) => page.$$eval('#cropList .crop-item', (els) => els
   .filter((e) => e.querySelector('.crop-tick').checked)
-  .map((e) => [e.dataset.crop, e.querySelector('.crop-qty').value]));
+  .map((e) => [e.dataset.crop, e.querySelector('.crop-qty').value])
+  .sort((a, b) => (a[0] < b[0] ? -1 : 1)));
 
 async function typeCount(page, id, text) {
   const input = `${row(id)} .crop-qty`;
@@ -53,8 +54,8 @@ test('ticks and counts are stored at once and come back after a reload', async (
 
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
-  assert.deepEqual(await listState(page), [['paradiznik', '0'], ['solata', '0'], ['korenje', '30']]);
-  assert.equal(await page.textContent('#cropList .crop-count'), '✓ 3 izbranih');
+  assert.deepEqual(await listState(page), [['korenje', '30'], ['paradiznik', '0'], ['solata', '0']]);
+  assert.equal(await page.textContent('#cropList .lib-count'), 'Prikazanih 48 od 48');
   await ctx.assertClean(page);
 });
 
@@ -80,9 +81,10 @@ test('search matches the translated and the Slovenian name, any case, any accent
   }
   await page.fill('#cropSearch', 'xyz');
   assert.deepEqual(await visibleRows(page), []);
-  assert.equal(await page.textContent('#cropList .crop-none'), 'Asnjë bimë me këtë emër.');
+  assert.equal(await page.textContent('#cropList .crop-none'), '🌱 Asnjë bimë nuk përputhet me filtrat e zgjedhur.');
+  assert.equal(await page.textContent('#cropList .lib-count'), 'Po shfaqen 0 nga 48');
   await page.fill('#cropSearch', '');
-  assert.equal((await visibleRows(page)).length, 33);
+  assert.equal((await visibleRows(page)).length, 48);
   await ctx.assertClean(page);
 });
 
@@ -127,7 +129,7 @@ test('a stored user plant with markup, a bad colour and bad spacing is shown as 
       cropSpacingOverrides: { custom_gone: { sp: 40, rows: 50 } },
     },
   });
-  assert.equal(await page.textContent(`${row('custom_k1')} .crop-name`), evil);
+  assert.equal(await page.textContent(`${row('custom_k1')} .crop-name`), `${evil} ★`);
   assert.equal(await page.$$eval('#cropList img, #layoutOut img, #cropList b', (els) => els.length), 0);
   assert.equal(await page.getAttribute(row('custom_k1'), 'style'), '--crop:#5aa84a');
   assert.equal(await page.evaluate(() => window.__hit), undefined);

@@ -19,11 +19,12 @@ const JS = path.join(APP, 'js');
 // Modules that touch the page, the window or storage but draw nothing themselves.
 const PLATFORM = new Set([
   'main.js', 'shell/startup.js',
-  'core/actions.js', 'core/bed-modal.js', 'core/document.js', 'core/download.js',
+  'core/actions.js', 'core/bed-modal.js', 'core/document.js', 'core/download.js', 'core/modal-stack.js',
   'core/i18n-page.js', 'core/print.js', 'core/relabel.js', 'core/shell.js', 'core/store.js',
   'core/storage-status.js', 'core/tabs.js', 'core/toast.js', 'core/toolbar.js', 'core/ui-language.js',
   'journal/journal-store.js',
   'garden/advanced-store.js',
+  'library/library-store.js', 'library/state.js',
   'update/check-button.js', 'update/desktop-controller.js', 'update/desktop-updater.js',
   'update/environment.js', 'update/last-check.js', 'update/status-panel.js', 'update/sw-client.js',
   'update/web-controller.js', 'update/web-updater.js',

@@ -100,7 +100,7 @@ test('the tables are found: base, core, every feature and the views that registe
   const names = found.tables.map((t) => t.name);
   for (const want of [':T', ':DT', ':CORE_MESSAGES', 'location/messages.js:MESSAGES', 'journal/messages.js:JOURNAL_MESSAGES',
     'outputs/messages.js:MESSAGES', ':PLACEMENT_MESSAGES', ':DESKTOP_MESSAGES',
-    'registered:cropList', ':RESET_MESSAGES', ':FLOW_MESSAGES', 'registered:layoutSummary', 'registered:plantingView']) {
+    'registered:library', 'registered:libraryProfile', 'registered:libraryGroups', 'registered:spacingEditor', 'registered:ownPlant', ':RESET_MESSAGES', ':FLOW_MESSAGES', 'registered:layoutSummary', 'registered:plantingView']) {
     assert.ok(names.some((n) => n.endsWith(want)), `${want} in ${names.join(', ')}`);
   }
   assert.ok(found.tables.length >= 15, names.join(', '));

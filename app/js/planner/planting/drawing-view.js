@@ -8,7 +8,8 @@
 // with its beds to scale, every other container in plan order, and the pots in their
 // shapes. Every plant is drawn at its position (placement.plantCells) as a marker
 // image of its crop (disc and drawing) made once per crop and shared by its plants,
-// so a plant costs two elements.
+// so a plant costs two elements. Neighbour rings are drawn only while plant
+// relationships are shown (core/relations.js).
 //
 // Every area is an SVG group .pv-area carrying its container key, render index and
 // drawn size (data-key, data-ci, data-w, data-h); its plants are the .pv-plant
@@ -40,6 +41,7 @@ import { html, svg, render, nothing } from '../../../vendor/lit-html/lit-html.js
 import { guard } from '../../../vendor/lit-html/directives/guard.js';
 import { currentLang } from '../../core/lang.js';
 import { createHook } from '../../core/hooks.js';
+import { relationsVisible } from '../../core/relations.js';
 import { reportError } from '../../core/errors.js';
 import { lastPlan } from '../../core/state.js';
 import { findCrop, cropNameRaw, cropArt, ART_TAGS, ART_ATTRS } from '../../catalogue/index.js';
@@ -256,7 +258,7 @@ function buildView(plan, workspace) {
   for (const id of Object.keys(getSelected())) addCrop(id);
   const order = renderOrder(plan.layout);
   const v = {
-    plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(),
+    plan, lang, env, workspace, zoom: getLayoutZoom(), brush, single: isSingleDelete(), relations: relationsVisible(),
     ground: groundGeometry(plan.layout, workspace), art: artRegistry(), areas: [],
   };
   v.custom = customStage(v);
@@ -275,7 +277,7 @@ function buildView(plan, workspace) {
 // (planting/interact-view.js).
 function plantTemplate(c, v) {
   const at = `translate(${r1(c.x)} ${r1(c.y)})`;
-  const ring = c.ring ? svg`<circle class="pv-ring pv-ring-${c.ring.kind}" r=${r1(c.ring.r)}></circle>` : nothing;
+  const ring = c.ring && v.relations ? svg`<circle class="pv-ring pv-ring-${c.ring.kind}" r=${r1(c.ring.r)}></circle>` : nothing;
   const scale = `scale(${r3(c.vr / MARKER_R)})`;
   const href = v.art.url(c.id, c.known ? c.crop : null, c.color);
   return c.known

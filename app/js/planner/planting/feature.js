@@ -11,6 +11,7 @@
 import { registerDocField } from '../../core/document.js';
 import { registerAction } from '../../core/actions.js';
 import { languageApplied, planComputed } from '../../core/hooks.js';
+import { relationsVisibilityChanged } from '../../core/relations.js';
 import { setLayoutRenderer } from '../feature.js';
 import {
   plannerChanged, registerEditAction, rememberDrawnPositions, historyChanged, getPlacement,
@@ -89,6 +90,7 @@ export const plantingViewFeature = {
     initDrag();
     bindWorkspaceKeys();
     viewStateChanged.add(() => redrawView());
+    relationsVisibilityChanged.add(() => redrawView());
     historyChanged.add(() => refreshUndoButtons());
     plantingViewDrawn.add(() => refreshBedInfo());
     languageApplied.add(() => {

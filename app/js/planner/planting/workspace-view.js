@@ -24,6 +24,8 @@
 //                                        of the drawer
 //   setGardenHome(fn)                    the toggle opens fn() when the column is not
 //                                        in the drawer
+//   setInstructionSink(fn)               the brush's instructions go to fn(text, tone)
+//                                        instead of toasts (the quick-planting panel)
 
 import { html, render, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../../core/lang.js';
@@ -307,13 +309,36 @@ function cropLabel(id, lang) {
   return c ? cropNameRaw(c, lang) : String(id ?? '');
 }
 
+let instructionSink = null;
+
+/**
+ * While set, the workspace's instructions (what the brush or the delete mode does
+ * now) go to fn(text, tone) instead of a toast: the quick-planting panel shows
+ * them. null gives them back to toasts.
+ */
+export function setInstructionSink(fn) {
+  instructionSink = typeof fn === 'function' ? fn : null;
+}
+
+function instruct(text, tone) {
+  if (instructionSink) {
+    try {
+      instructionSink(text, tone);
+      return;
+    } catch (err) {
+      reportError('instructionSink', err);
+    }
+  }
+  showToast(text, tone);
+}
+
 /** Plant mode with this crop; the grid follows it. */
 export function selectBrushCrop(cropId) {
   if (typeof cropId !== 'string' || !cropId) return false;
   setSingleDelete(false);
   setPlannerBrush({ mode: 'plant', cropId });
   saveIfPlanned();
-  showToast(PLANTING_TEXT.tf('toast_selected', { crop: cropLabel(cropId, currentLang()) }), 'ok');
+  instruct(PLANTING_TEXT.tf('toast_selected', { crop: cropLabel(cropId, currentLang()) }), 'ok');
   return true;
 }
 
@@ -324,11 +349,11 @@ export function setBrushMode(mode) {
     setSingleDelete(false);
     setPlannerBrush({ mode: 'erase', cropId: b.cropId });
     saveIfPlanned();
-    showToast(SI_ONLY.erase, 'ok');
+    instruct(SI_ONLY.erase, 'ok');
     return true;
   }
   if (!b.cropId) {
-    showToast(SI_ONLY.needCrop, 'warn');
+    instruct(SI_ONLY.needCrop, 'warn');
     return false;
   }
   setSingleDelete(false);
@@ -365,7 +390,7 @@ export function av187ToggleSingleDelete() {
     saveIfPlanned();
   }
   setSingleDelete(true);
-  showToast(t('single_start'), 'ok');
+  instruct(t('single_start'), 'ok');
   return true;
 }
 

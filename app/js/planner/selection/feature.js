@@ -1,7 +1,8 @@
-// The plant card ("3 · Izbira rastlin"): the crop list with search, ticks and
-// counts and the starter set. Ticks, counts and the starter set become selection
-// changes of the planner state followed by one commit. Its "🌱 Počisti rastline"
-// button is the plants reset of the planner flow (planner/flow/).
+// The plant card ("3 · Izbira rastlin"): the crop list (drawn as the plant
+// library's cards, library/card-list-view.js) with search, ticks and counts and
+// the starter set. Ticks, counts and the starter set become selection changes of
+// the planner state followed by one commit. Its "🌱 Počisti rastline" button is
+// the plants reset of the planner flow (planner/flow/).
 
 import { registerAction } from '../../core/actions.js';
 import { languageApplied } from '../../core/hooks.js';
@@ -9,13 +10,20 @@ import { toggleCrop, setQty, suggestCrops, onCatalogueChange } from '../../catal
 import {
   getSelected, setSelected, commit, plannerChanged, saveAndPreview,
 } from '../state.js';
-import { mountCropList } from './crop-list-view.js';
+import { mountCropList } from '../../library/card-list-view.js';
 
 let list = null;
 const searchField = () => document.getElementById('cropSearch');
 
 function onToggle(id, on) {
   setSelected(toggleCrop(getSelected(), id, on));
+  commit();
+}
+
+function onSelectMany(ids, on) {
+  let next = getSelected();
+  for (const id of ids) next = toggleCrop(next, id, on);
+  setSelected(next);
   commit();
 }
 
@@ -49,6 +57,7 @@ export const plantCardFeature = {
       getQuery: () => searchField()?.value ?? '',
       onToggle,
       onQty,
+      onSelectMany,
     });
     searchField()?.addEventListener('input', () => list.update());
     plannerChanged.add((parts) => {
