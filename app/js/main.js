@@ -9,6 +9,7 @@ import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
 import { outputsFeature } from './outputs/feature.js';
+import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { updatesFeature } from './update/feature.js';
 
@@ -24,6 +25,7 @@ start({
     plannerFeature,
     plantingViewFeature,
     outputsFeature,
+    designerFeature,
     journalFeature,
     updatesFeature,
   ],

@@ -240,6 +240,7 @@ export const historyChanged = createHook('historyChanged');
  *   touches(action, ctx) → the addresses of the records it may change ({field, key})
  *   apply(placement, action, ctx) → {changed, ...}; changes the records in place
  *   commit 'layout' (recompute at once, draw, save) | 'editor' (commit()) | 'save'
+ *          | a function (the action's own commit, also run after its undo and redo)
  * ctx = {layout (the plan drawn), env (plannerEnv)}. Returns a remover.
  */
 export function registerEditAction(type, { touches, apply, commit = 'layout' } = {}) {
@@ -252,7 +253,31 @@ export function registerEditAction(type, { touches, apply, commit = 'layout' } =
   };
 }
 
+// Records outside the placement maps that edit actions may touch (the site plan):
+// field → {get, set}; the history captures and restores them like the maps.
+const outsideFields = new Map();
+
+/** Lets edit actions touch `field`, read with get() and written back with set(value). */
+export function registerHistoryField(field, { get, set } = {}) {
+  if (typeof field !== 'string' || !field || typeof get !== 'function' || typeof set !== 'function') {
+    throw new TypeError('registerHistoryField: field, get and set required');
+  }
+  outsideFields.set(field, { get, set });
+}
+
+// The state the history reads and writes: the placement records plus the outside fields.
+function recordState() {
+  if (!outsideFields.size) return placement;
+  const view = {};
+  for (const k of Object.keys(placement)) {
+    Object.defineProperty(view, k, { get: () => placement[k], set: (v) => { placement[k] = v; }, enumerable: true });
+  }
+  for (const [k, f] of outsideFields) Object.defineProperty(view, k, { get: f.get, set: f.set, enumerable: true });
+  return view;
+}
+
 function finishEdit(kind) {
+  if (typeof kind === 'function') return kind();
   if (kind === 'layout') return commitLayoutEdit();
   if (kind === 'editor') return commit({ plants: true });
   requestSave();
@@ -284,7 +309,7 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
       batch.ids.add(addressId(a));
       batch.addresses.push(a);
     }
-    batch.before.push(...captureRecords(placement, fresh));
+    batch.before.push(...captureRecords(recordState(), fresh));
     const result = def.apply(placement, action, context) || { changed: false };
     if (result.changed) {
       // listeners hear of the batch when it ends; until then only its own view redraws
@@ -294,9 +319,9 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
     return result;
   }
   if (batch) endBatch(batch.id);
-  const before = captureRecords(placement, addresses);
+  const before = captureRecords(recordState(), addresses);
   const result = def.apply(placement, action, context) || { changed: false };
-  const after = captureRecords(placement, addresses);
+  const after = captureRecords(recordState(), addresses);
   if (sameRecords(before, after)) return { ...result, changed: false };
   history.record({ type: action.type, commit: def.commit, before, after });
   notify('placement');
@@ -314,7 +339,7 @@ export function endBatch(id = batch?.id) {
   if (!b || b.id !== id) return false;
   batch = null;
   if (!b.dirty) return false;
-  const after = captureRecords(placement, b.addresses);
+  const after = captureRecords(recordState(), b.addresses);
   if (!sameRecords(b.before, after)) {
     history.record({ type: b.type, commit: b.commit, before: b.before, after });
     historyChanged.run();
@@ -325,7 +350,7 @@ export function endBatch(id = batch?.id) {
 }
 
 function restoreStep(snaps, reverse) {
-  restoreRecords(placement, snaps, { reverse });
+  restoreRecords(recordState(), snaps, { reverse });
   // a message about counts that are no longer there would mislead
   for (const s of snaps) if (s.field === 'manual' && s.key !== undefined) delete placement.optMsg[s.key];
 }
@@ -604,7 +629,7 @@ export const PLANNER_NORMALIZERS = Object.freeze({
     ...b, content: storedRecord(b.content), arr: storedArrangement(b.arr),
   })),
   groundContent: (v, raw) => pickMap(AREA_NORMALIZERS.groundContent(v, raw), /^(ground|z)\d+$/, storedRecord),
-  groundArr: (v, raw) => pickMap(AREA_NORMALIZERS.groundArr(v, raw), /^ground\d+$/, storedArrangement),
+  groundArr: (v, raw) => pickMap(AREA_NORMALIZERS.groundArr(v, raw), /^(ground|z)\d+$/, storedArrangement),
   pots: (v, raw) => AREA_NORMALIZERS.pots(v, raw).map((p) => {
     const contents = {};
     for (const [i, rec] of Object.entries(p.contents || {})) {
@@ -671,7 +696,7 @@ export function registerPlannerFields() {
       for (const [k, rec] of Object.entries(value || {})) placement.manual[k] = rec;
     });
   field('groundArr',
-    () => pickMap(placement.arrange, /^ground\d+$/, sanitizeArrangement),
+    () => pickMap(placement.arrange, /^(ground|z)\d+$/, sanitizeArrangement),
     (value) => {
       for (const [k, arr] of Object.entries(value || {})) placement.arrange[k] = arr;
     });
