@@ -85,6 +85,8 @@ const num = (v) => parseNumber(v);
 const finite = (v) => Number.isFinite(v);
 const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
 export const round2 = (v) => Math.round(v * 100) / 100;
+// Sizes and places a rule computes are kept free of binary noise (0.6 × 3 is 1.8).
+const fix = (v) => Math.round(v * 1e9) / 1e9;
 
 /** Degrees into [0, 360). */
 export function mod360(deg) {
@@ -352,13 +354,13 @@ function zoneSize(site, shape, w0, l0, share) {
   const w = Math.min(finite(rw) && rw > 0 ? rw : SQUARE_LIKE.has(shape) || shape === 'free' ? 2 : 3, share * W);
   let l = Math.min(finite(rl) && rl > 0 ? rl : 2, share * L);
   if (SQUARE_LIKE.has(shape)) l = w;
-  return { w, l };
+  return { w: fix(w), l: fix(l) };
 }
 
 function newZone(site, shape, type, box) {
   const { id, seq } = nextId(site.designZones, 'z', site.dzSeq);
   site.dzSeq = seq;
-  const zone = { id, shape, type, x: box.x, y: box.y, w: box.w, l: box.l, label: '', rot: 0 };
+  const zone = { id, shape, type, x: fix(box.x), y: fix(box.y), w: box.w, l: box.l, label: '', rot: 0 };
   if (shape === 'free') zone.points = copyPoints(FREE_SHAPE_POINTS);
   site.designZones.push(zone);
   return zone;
@@ -441,7 +443,7 @@ export function placeObjectAt(site, kind, target = null) {
   const { id, seq } = nextId(site.designObjects, 'o', site.doSeq);
   site.doSeq = seq;
   const obj = {
-    id, kind, x: clamp(t.x, w / 2, Math.max(w / 2, W - w / 2)), y: clamp(t.y, l / 2, Math.max(l / 2, L - l / 2)), size, rot: 0, label: '',
+    id, kind, x: fix(clamp(t.x, w / 2, Math.max(w / 2, W - w / 2))), y: fix(clamp(t.y, l / 2, Math.max(l / 2, L - l / 2))), size, rot: 0, label: '',
   };
   if (rect) {
     obj.w = w;
@@ -478,8 +480,8 @@ export function duplicateObject(site, id) {
   copy.id = newId;
   const W = site.designPlot.w;
   const L = site.designPlot.l;
-  copy.x = clamp((num(src.x) || 0) + 0.35, 0.2, Math.max(0.2, W - 0.2));
-  copy.y = clamp((num(src.y) || 0) + 0.35, 0.2, Math.max(0.2, L - 0.2));
+  copy.x = fix(clamp((num(src.x) || 0) + 0.35, 0.2, Math.max(0.2, W - 0.2)));
+  copy.y = fix(clamp((num(src.y) || 0) + 0.35, 0.2, Math.max(0.2, L - 0.2)));
   copy.label = typeof src.label === 'string' && src.label ? `${src.label} 2`.slice(0, MAX_LABEL) : '';
   site.designObjects.push(copy);
   return copy;
