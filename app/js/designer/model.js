@@ -696,9 +696,10 @@ export function prepareSitePlan({ plot, zones, objects, contents = {}, arrangeme
   const site = {
     designPlot: normalizePlot(plot ?? current.designPlot),
     designZones: normalizeZones(zones ?? []),
-    dzSeq: counter(dzSeq ?? 1),
+    // new ids never repeat one the running plan has given out
+    dzSeq: Math.max(counter(dzSeq ?? 1), counter(current.dzSeq)),
     designObjects: normalizeObjects(objects ?? []),
-    doSeq: counter(doSeq ?? 1),
+    doSeq: Math.max(counter(doSeq ?? 1), counter(current.doSeq)),
     designToPlanner: designToPlanner === undefined ? current.designToPlanner === true : designToPlanner === true,
     designZoom: SITE_NORMALIZERS.designZoom(designZoom ?? current.designZoom),
   };
