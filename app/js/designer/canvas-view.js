@@ -71,8 +71,8 @@ function pathSvg(z, S) {
   const d = pathData(z, bx, by, bw, bh);
   const sw = Math.max(4, (z.pathWidth || 0.55) * S);
   return svg`<path class="dz-path-hit" data-role="path-hit" d=${d} fill="none" stroke="transparent" stroke-width=${r1(Math.max(18, sw + 14))} stroke-linecap="round" stroke-linejoin="round"></path>
-    <path class="dz-path-body" d=${d} fill="none" stroke="#e4d7bd" stroke-width=${r1(sw)} stroke-linecap="round" stroke-linejoin="round"></path>
-    <path class="dz-path-line" d=${d} fill="none" stroke="#c2a878" stroke-width="1.4" opacity="0.75" stroke-linecap="round" stroke-linejoin="round"></path>`;
+    <path class="dz-path-body" pointer-events="none" d=${d} fill="none" stroke="#e4d7bd" stroke-width=${r1(sw)} stroke-linecap="round" stroke-linejoin="round"></path>
+    <path class="dz-path-line" pointer-events="none" d=${d} fill="none" stroke="#c2a878" stroke-width="1.4" opacity="0.75" stroke-linecap="round" stroke-linejoin="round"></path>`;
 }
 
 // Crop drawings are defined once per redraw and used by every plant of that crop.

@@ -22,7 +22,7 @@ import {
   dzoSet, dzoRot, dzPlot, duplicateObject, addPathPoint, removePathPoint, FREE_SHAPE_POINTS,
 } from './model.js';
 import {
-  moveObject, moveZone, rotateAngle, resizeRectObject, resizeRoundObject, resizeZone, nodePoint, insertBend, isBendPress,
+  snap, moveObject, moveZone, rotateAngle, resizeRectObject, resizeRoundObject, resizeZone, nodePoint, insertBend, isBendPress,
   toUnit,
 } from './transform.js';
 import { objectTransform, zoneTransform, boxPoints, pathData } from './canvas-view.js';
@@ -87,7 +87,7 @@ function liveObject(s, p) {
   const s0 = s.s0;
   const plot = getSite().designPlot;
   if (s.mode === 'move') {
-    const c = moveObject({ x: s0.x, y: s0.y, w: s0.w, l: s0.l, rot: s0.rot || 0 }, p.x - s.p0.x, p.y - s.p0.y, plot);
+    const c = moveObject({ x: s0.x, y: s0.y, w: s0.w, l: s0.l, rot: s0.rot || 0 }, snap(p.x - s.p0.x), snap(p.y - s.p0.y), plot);
     o.x = c.x;
     o.y = c.y;
   } else if (s.mode === 'rotate') {
@@ -115,7 +115,7 @@ function liveZone(s, p) {
   const plot = getSite().designPlot;
   const c0 = { x: (s0.x + s0.w / 2) * S, y: (s0.y + s0.l / 2) * S };
   if (s.mode === 'move') {
-    Object.assign(z, moveZone({ x: s0.x, y: s0.y, w: s0.w, l: s0.l, rot: s0.rot || 0 }, p.x - s.p0.x, p.y - s.p0.y, plot));
+    Object.assign(z, moveZone({ x: s0.x, y: s0.y, w: s0.w, l: s0.l, rot: s0.rot || 0 }, snap(p.x - s.p0.x), snap(p.y - s.p0.y), plot));
     s.group?.setAttribute('transform', `translate(${(z.x - s0.x) * S} ${(z.y - s0.y) * S}) ${zoneTransform(s0, S)}`);
   } else if (s.mode === 'rotate') {
     z.rot = rotateAngle(s0.x + s0.w / 2, s0.y + s0.l / 2, p.x, p.y);
@@ -294,7 +294,8 @@ function dragEnd(e) {
     if (d.moved) {
       const el = overCanvas(e);
       if (!el) return; // dropped outside the canvas: nothing is added
-      target = dzPt(el, e);
+      const p = dzPt(el, e);
+      target = p && { x: snap(p.x), y: snap(p.y) };
     }
     closeMenus();
     addFromToolbar(d.btn, target);
@@ -459,7 +460,8 @@ export function bindDesignTab(host) {
     if (session && e.pointerId === session.pointerId) endSession(e);
   });
   host.addEventListener('dblclick', (e) => {
-    const t = e.target instanceof Element ? e.target : null;
+    // the click may be retargeted to the canvas that held the pointer: ask what lies there
+    const t = document.elementFromPoint(e.clientX, e.clientY);
     if (!t?.closest('[data-role="path-hit"]')) return;
     if (performance.now() - lastBendAt < DBLCLICK_MS) return; // the press pair made this gesture's bend
     const zoneG = t.closest('[data-zone-id]');
