@@ -246,3 +246,16 @@ test('the bar lists its items in the declared order, whatever order they registe
   assert.deepEqual(barItems(), []);
   assert.deepEqual(BAR_ORDER.slice(0, 2), ['plot', 'avTplOpen']);
 });
+
+test('a crop drawing becomes an inert image: known tags and attributes only, every value escaped', async () => {
+  const { artSvgText, artDataUrl } = await import('../../app/js/designer/art.js');
+  const text = artSvgText([
+    { tag: 'circle', attrs: { cx: 12, cy: 12, r: 5, fill: '#f00', onload: 'alert(1)' } },
+    { tag: 'script', attrs: {}, text: 'alert(1)' },
+    { tag: 'text', attrs: { x: 2, y: 20, fill: '"><script>alert(1)</script>' }, text: '<b>&</b>' },
+  ]);
+  assert.equal(text, '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24">'
+    + '<circle cx="12" cy="12" r="5" fill="#f00"></circle>'
+    + '<text x="2" y="20" fill="&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;">&lt;b&gt;&amp;&lt;/b&gt;</text></svg>');
+  assert.ok(artDataUrl([]).startsWith('data:image/svg+xml,%3Csvg'));
+});

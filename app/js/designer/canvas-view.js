@@ -8,8 +8,8 @@
 // resize, path-hit) and data-edge (nw … w) or data-index.
 
 import { html, svg, nothing, render } from '../../vendor/lit-html/lit-html.js';
-import { findCrop, cropColor, cropSvg, cropIcon } from '../catalogue/index.js';
-import { artShapes } from '../catalogue/crop-art-view.js';
+import { findCrop, cropColor, cropSvg, cropIcon, catalogueVersion } from '../catalogue/index.js';
+import { artDataUrl } from './art.js';
 import {
   DZ_META, DECOR, UNKNOWN_DECOR_ICON, PLANT_TYPES, L_SHAPE_POINTS, FREE_SHAPE_POINTS, dzArea, fmtM, decorDims,
   decorHasRectFootprint, pathUnitPoints, dzScale, PATH_FORMS,
@@ -75,12 +75,20 @@ function pathSvg(z, S) {
     <path class="dz-path-line" pointer-events="none" d=${d} fill="none" stroke="#c2a878" stroke-width="1.4" opacity="0.75" stroke-linecap="round" stroke-linejoin="round"></path>`;
 }
 
-// Crop drawings are defined once per redraw and used by every plant of that crop.
-function artDefs(cropIds) {
-  return svg`<defs>${cropIds.map((id, i) => svg`<symbol id=${`dzArt${i}`} viewBox="0 0 24 24">${artShapes(cropSvg(findCrop(id) || { id }, 24).shapes)}</symbol>`)}</defs>`;
+// Each crop's drawing as one image, made once per catalogue version.
+const artCache = new Map();
+let artVersion = null;
+function artOf(id) {
+  const v = catalogueVersion();
+  if (v !== artVersion) {
+    artCache.clear();
+    artVersion = v;
+  }
+  if (!artCache.has(id)) artCache.set(id, artDataUrl(cropSvg(findCrop(id) || { id }, 24).shapes));
+  return artCache.get(id);
 }
 
-function zonePlants(z, S, contents, artIndex) {
+function zonePlants(z, S, contents) {
   const { bx, by, bw, bh } = zoneBox(z, S);
   const grid = plantGrid(contents, bw, bh);
   if (!grid.items.length) return nothing;
@@ -90,7 +98,7 @@ function zonePlants(z, S, contents, artIndex) {
     const crop = findCrop(p.id);
     const cx = r1(bx + p.cx);
     const cy = r1(by + p.cy);
-    return svg`<circle cx=${cx} cy=${cy} r=${r1(r)} fill=${cropColor(crop)} opacity="0.25"></circle><use href=${`#dzArt${artIndex.get(p.id)}`} x=${r1(cx - 0.85 * r)} y=${r1(cy - 0.85 * r)} width=${size} height=${size}></use>`;
+    return svg`<circle cx=${cx} cy=${cy} r=${r1(r)} fill=${cropColor(crop)} opacity="0.25"></circle><image href=${artOf(p.id)} x=${r1(cx - 0.85 * r)} y=${r1(cy - 0.85 * r)} width=${size} height=${size}></image>`;
   })}</g>`;
 }
 
@@ -129,11 +137,11 @@ export function zoneTransform(z, S) {
   return `rotate(${z.rot || 0} ${r1((z.x + z.w / 2) * S)} ${r1((z.y + z.l / 2) * S)})`;
 }
 
-function zoneTemplate(z, S, selected, contents, artIndex) {
+function zoneTemplate(z, S, selected, contents) {
   const plants = PLANT_TYPES.includes(z.type);
   return svg`<g class="dz-zone ${selected ? 'dz-selected' : ''}" data-zone-id=${z.id} data-type=${z.type} transform=${zoneTransform(z, S)}>
     ${z.type === 'path' ? pathSvg(z, S) : dzShapeSvg(z, S)}
-    ${plants ? zonePlants(z, S, contents, artIndex) : nothing}
+    ${plants ? zonePlants(z, S, contents) : nothing}
     ${zoneCaption(z, S, plants)}
     ${selected ? zoneSelection(z, S) : nothing}
   </g>`;
@@ -223,27 +231,14 @@ export function gridPath(plot, S) {
 export function canvasTemplate({ site, session, contentsOf }) {
   const g = canvasGeometry(site);
   const { S } = g;
-  const cropIds = [];
-  const artIndex = new Map();
   const contents = new Map();
-  for (const z of site.designZones) {
-    if (!PLANT_TYPES.includes(z.type)) continue;
-    const rec = contentsOf(z.id);
-    contents.set(z.id, rec);
-    for (const id of Object.keys(rec)) {
-      if (!artIndex.has(id)) {
-        artIndex.set(id, cropIds.length);
-        cropIds.push(id);
-      }
-    }
-  }
+  for (const z of site.designZones) if (PLANT_TYPES.includes(z.type)) contents.set(z.id, contentsOf(z.id));
   return html`<svg id="dzSvg" class="dz-svg" xmlns="http://www.w3.org/2000/svg" viewBox=${`-1 -1 ${r1(g.PW + 2)} ${r1(g.PL + 2)}`}
       width=${g.width} height=${g.height} style=${`width:${g.width}px;height:${g.height}px;min-width:${g.width}px;min-height:${g.height}px`}
       data-scale=${S} role="img">
-    ${artDefs(cropIds)}
     <rect class="dz-plot" x="0" y="0" width=${r1(g.PW)} height=${r1(g.PL)} fill="#f3efe2" stroke="#b9a986" stroke-width="2"></rect>
     <path class="dz-grid" d=${gridPath(site.designPlot, S)} stroke="#0000001a" stroke-width="1" fill="none" pointer-events="none"></path>
-    ${site.designZones.map((z) => zoneTemplate(z, S, z.id === session.dzSel, contents.get(z.id), artIndex))}
+    ${site.designZones.map((z) => zoneTemplate(z, S, z.id === session.dzSel, contents.get(z.id)))}
     ${site.designObjects.map((o) => renderDecor2D(o, S, o.id === session.dzoSel))}
     <g id="dzHandles"></g>
   </svg>`;
