@@ -187,3 +187,21 @@ test('labels and names stored with markup are shown as text', async () => {
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
   await ctx.assertClean(page);
 });
+
+test('Ctrl+Z and Ctrl+Y undo and redo a gesture as one step; arrows nudge the selection, Delete removes it', async () => {
+  const page = await open({ [LS_KEY]: { designZones: [{ id: 'z1', type: 'grass', shape: 'rect', x: 2.5, y: 2, w: 3, l: 2, label: '', rot: 0 }], dzSeq: 2 } });
+  await dragPlot(page, [3, 2.5], [4, 3], 20);
+  assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 3.5, y: 2.5, w: 3, l: 2 }]);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 2.5, y: 2, w: 3, l: 2 }]);
+  await page.keyboard.press('Control+y');
+  assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 3.5, y: 2.5, w: 3, l: 2 }]);
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Shift+ArrowDown');
+  assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 3.45, y: 3, w: 3, l: 2 }]);
+  await page.keyboard.press('Delete');
+  assert.deepEqual((await storedDoc(page)).designZones, []);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 3.45, y: 3, w: 3, l: 2 }]);
+  await ctx.assertClean(page);
+});

@@ -228,14 +228,14 @@ export function gridPath(plot, S) {
 }
 
 /** The whole canvas of a site: {site, session, contentsOf(zoneId)}. */
-export function canvasTemplate({ site, session, contentsOf }) {
+export function canvasTemplate({ site, session, contentsOf, label = '' }) {
   const g = canvasGeometry(site);
   const { S } = g;
   const contents = new Map();
   for (const z of site.designZones) if (PLANT_TYPES.includes(z.type)) contents.set(z.id, contentsOf(z.id));
   return html`<svg id="dzSvg" class="dz-svg" xmlns="http://www.w3.org/2000/svg" viewBox=${`-1 -1 ${r1(g.PW + 2)} ${r1(g.PL + 2)}`}
       width=${g.width} height=${g.height} style=${`width:${g.width}px;height:${g.height}px;min-width:${g.width}px;min-height:${g.height}px`}
-      data-scale=${S} role="img">
+      data-scale=${S} role="img" tabindex="0" aria-label=${label}>
     <rect class="dz-plot" x="0" y="0" width=${r1(g.PW)} height=${r1(g.PL)} fill="#f3efe2" stroke="#b9a986" stroke-width="2"></rect>
     <path class="dz-grid" d=${gridPath(site.designPlot, S)} stroke="#0000001a" stroke-width="1" fill="none" pointer-events="none"></path>
     ${site.designZones.map((z) => zoneTemplate(z, S, z.id === session.dzSel, contents.get(z.id)))}

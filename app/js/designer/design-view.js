@@ -278,7 +278,7 @@ function tabTemplate(site, session) {
     ${barTemplate()}
     ${toolbarTemplate()}
     <div class="dz-frame" data-dz-frame title=${`${t('zoom_label')}${ZOOM_WHEEL_SUFFIX}`}>
-      ${canvasTemplate({ site, session, contentsOf: zoneContents })}
+      ${canvasTemplate({ site, session, contentsOf: zoneContents, label: M.t('plan_label') })}
     </div>
     ${summaryTemplate(site)}
     ${zone ? zoneInspector(zone) : obj ? objectInspector(obj) : nothing}

@@ -186,6 +186,8 @@ function bendAt(zone, p) {
 
 function canvasPress(e, el) {
   if (session) return; // one session at a time: a second finger or button is ignored
+  // the keys (Delete, arrows) follow the plan once it was pressed, not the tab button
+  el.focus({ preventScroll: true });
   const site = getSite();
   const p = dzPt(el, e);
   if (!p) return;
