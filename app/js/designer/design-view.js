@@ -294,10 +294,11 @@ export function setMenu(id) {
   renderDesign();
 }
 
-export function closeMenus() {
+/** Closes the open menu; with `draw: false` the redraw is left to the edit that follows. */
+export function closeMenus({ draw = true } = {}) {
   if (ui.menu === null) return;
   ui.menu = null;
-  renderDesign();
+  if (draw) renderDesign();
 }
 
 export function setSearch(text) {

@@ -299,7 +299,7 @@ function dragEnd(e) {
       const p = dzPt(el, e);
       target = p && { x: snap(p.x), y: snap(p.y) };
     }
-    closeMenus();
+    closeMenus({ draw: false });
     addFromToolbar(d.btn, target);
     return;
   }
@@ -323,7 +323,7 @@ function onClick(e) {
   if (el.dataset.dzAdd) {
     // pointer presses are handled on release; a keyboard activation adds at the centre
     if (e.detail === 0) {
-      closeMenus();
+      closeMenus({ draw: false });
       addFromToolbar(el, null);
     }
     return;
@@ -334,7 +334,7 @@ function onClick(e) {
     case 'iso': setIsoView(true); break;
     case 'menu': setMenu(d.menu); break;
     case 'path':
-      closeMenus();
+      closeMenus({ draw: false });
       createItem((s) => addSpatialPath(s, d.form));
       break;
     case 'choosePlants': openPlantSelection(); break;
