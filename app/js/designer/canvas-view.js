@@ -8,11 +8,11 @@
 // resize, path-hit) and data-edge (nw … w) or data-index.
 
 import { html, svg, nothing, render } from '../../vendor/lit-html/lit-html.js';
-import { findCrop, cropColor, cropSvg, cropIcon, catalogueVersion } from '../catalogue/index.js';
+import { findCrop, cropColor, cropSvg, catalogueVersion } from '../catalogue/index.js';
 import { artDataUrl } from './art.js';
 import {
   DZ_META, DECOR, UNKNOWN_DECOR_ICON, PLANT_TYPES, L_SHAPE_POINTS, FREE_SHAPE_POINTS, dzArea, fmtM, decorDims,
-  decorHasRectFootprint, pathUnitPoints, dzScale, PATH_FORMS,
+  decorHasRectFootprint, pathUnitPoints, dzScale,
 } from './model.js';
 import { plantGrid } from './transform.js';
 
@@ -257,4 +257,3 @@ export function drawZoneHandles(svgEl, zone, S) {
   render(svg`<g class="dz-zone-handles" data-zone-handles=${zone.id} transform=${zoneTransform(zone, S)}>${EDGES.map((e) => svg`<rect class="dz-handle" data-role="resize" data-edge=${e} x=${r1(bx + EDGE_POS[e][0] * bw - 5.5)} y=${r1(by + EDGE_POS[e][1] * bh - 5.5)} width="11" height="11" rx="2.2" fill="#fff" stroke=${stroke} stroke-width="1.4" style=${`cursor:${EDGE_CURSOR[e]}`}></rect>`)}</g>`, layer);
 }
 
-export { PATH_FORMS, cropIcon };

@@ -21,7 +21,7 @@ import {
   normalizeDesignState, decorHasRectFootprint, decorDims, siteSummary, contentsDensity, badPairs, dzArea, fmtM, round2,
 } from './model.js';
 import {
-  getSite, getSession, selectedZone, selectedObject, zoneContents, dzZoom, setIsoView, toggleCombine, editSite,
+  getSite, getSession, selectedZone, selectedObject, zoneContents,
 } from './state.js';
 import { canvasTemplate, drawZoneHandles, canvasGeometry } from './canvas-view.js';
 import { designerText as M } from './messages.js';
@@ -318,4 +318,3 @@ export function openPlantSelection() {
 /** The redraw is running (a listener must not start another). */
 export const isDrawing = () => drawing > 0;
 
-export { setIsoView, dzZoom, toggleCombine, editSite };

@@ -500,9 +500,6 @@ export function dzSet(zone, field, value) {
   const n = num(value);
   if (field === 'w' || field === 'l') {
     zone[field] = Math.min(MAX_PLOT_M, Math.max(0.3, finite(n) ? n : 0.3));
-    if (zone.shape === 'square' || zone.shape === 'circle') {
-      // a square stays square only when created so; an edit may make it a rectangle
-    }
     if (zone.type === 'path') zone.pathWidth = clampPathWidth(zone.pathWidth, zone);
   } else if (field === 'rot') {
     zone.rot = mod360(finite(n) ? n : 0);

@@ -15,7 +15,7 @@ import { tabShown } from '../core/hooks.js';
 import {
   getSite, getSession, select, dzDelId, dzDelete, dzoDelete, commitGesture, gestureStart, createItem, editSelectedZone,
   editSelectedObject, editSite, dzZoom, dzZoomWheel, toggleCombine, setIsoView, dzAddCrop, dzCropQty, dzCropDel,
-  selectedZone, selectedObject,
+  selectedZone,
 } from './state.js';
 import {
   findZone, findObject, decorDims, decorHasRectFootprint, PLANT_TYPES, placeToolbarItem, addSpatialPath, dzSet, dzRot,
@@ -485,4 +485,3 @@ export function bindDesignTab(host) {
   });
 }
 
-export { selectedObject };
