@@ -205,3 +205,38 @@ test('Ctrl+Z and Ctrl+Y undo and redo a gesture as one step; arrows nudge the se
   assert.deepEqual(zonesOf(await storedDoc(page)), [{ id: 'z1', x: 3.45, y: 3, w: 3, l: 2 }]);
   await ctx.assertClean(page);
 });
+
+test('handles: a rotation snaps to 5°, a west resize keeps the east side, the secondary button does nothing', async () => {
+  const page = await open({ [LS_KEY]: {
+    designZones: [{ id: 'z1', type: 'grass', shape: 'rect', x: 2.5, y: 2, w: 3, l: 2, label: '', rot: 0 }],
+    designObjects: [{ id: 'o1', kind: 'house', x: 4, y: 4.5, size: 3.2, w: 3.2, l: 2.4, rot: 0, label: '' }],
+    dzSeq: 2, doSeq: 2,
+  } });
+  await page.evaluate(() => document.querySelector('[data-dz-frame]').scrollIntoView({ block: 'start' }));
+  // a right-button drag over the zone: nothing moves, nothing is written
+  const writes = await page.evaluate(() => window.__docWrites);
+  const a = await screenAt(page, 3, 2.5);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.move(a.x + 80, a.y + 40, { steps: 5 });
+  await page.mouse.up({ button: 'right' });
+  assert.equal(await page.evaluate(() => window.__docWrites), writes);
+  // select the zone, then drag its rotation handle (16 px above the top edge's centre) to the right
+  await page.mouse.click(a.x, a.y);
+  await page.waitForSelector('[data-zone-id="z1"] [data-role="rotate"]');
+  const top = await screenAt(page, 4, 2);
+  const right = await screenAt(page, 7, 3.05);
+  await page.mouse.move(top.x, top.y - 16);
+  await page.mouse.down();
+  await page.mouse.move(right.x, right.y, { steps: 8 });
+  await page.mouse.up();
+  assert.equal((await storedDoc(page)).designZones[0].rot, 90);
+  // the house: selected by its body, then its west handle dragged to x = 1
+  const body = await screenAt(page, 4.8, 5.2);
+  await page.mouse.click(body.x, body.y);
+  await page.waitForSelector('[data-object-id="o1"] [data-role="resize"][data-edge="w"]');
+  await dragPlot(page, [2.4, 4.5], [1, 4.5], 10);
+  const house = (await storedDoc(page)).designObjects[0];
+  assert.deepEqual([house.x, house.y, house.w, house.l], [3.3, 4.5, 4.6, 2.4]);
+  await ctx.assertClean(page);
+});
