@@ -20,7 +20,7 @@ import { documentLoaded, sitePlanChanged, gardenReplaced } from '../core/hooks.j
 import { refreshPreview } from '../core/shell.js';
 import { reportError } from '../core/errors.js';
 import {
-  dispatch, registerEditAction, registerHistoryField, getPlacement, containerKeysRenamed, commit as plannerCommit,
+  dispatch, registerEditAction, getPlacement, containerKeysRenamed, commit as plannerCommit,
 } from '../planner/state.js';
 import {
   SITE_FIELDS, SITE_NORMALIZERS, createSite, normalizeDesignState, findZone, findObject, contentsAdd, contentsSet,
@@ -69,17 +69,19 @@ export function registerSiteFields() {
     session.dzoSel = null;
     session.isoView = false;
   });
-  registerHistoryField('sitePlan', {
-    get: () => Object.fromEntries(HISTORY_KEYS.map((k) => [k, site[k]])),
-    set: (v) => {
-      if (!v || typeof v !== 'object') return;
-      for (const k of HISTORY_KEYS) if (k in v) site[k] = v[k];
-      if (!findZone(site, session.dzSel)) session.dzSel = null;
-      if (!findObject(site, session.dzoSel)) session.dzoSel = null;
-    },
-  });
   registerEditAction('sitePlanEdit', {
-    touches: (a) => [{ field: 'sitePlan' }, ...recordAddresses(a.keys || [])],
+    touches: (a) => recordAddresses(a.keys || []),
+    // the plan itself is kept outside the placement records: captured whole before
+    // and after, and put back by undo and redo
+    outside: {
+      capture: () => Object.fromEntries(HISTORY_KEYS.map((k) => [k, site[k]])),
+      restore: (v) => {
+        if (!v || typeof v !== 'object') return;
+        for (const k of HISTORY_KEYS) if (k in v) site[k] = v[k];
+        if (!findZone(site, session.dzSel)) session.dzSel = null;
+        if (!findObject(site, session.dzoSel)) session.dzoSel = null;
+      },
+    },
     apply: (st, a) => {
       const out = a.run(site, st);
       for (const key of a.drop || []) dropRecords(st, key);

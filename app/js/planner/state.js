@@ -240,40 +240,20 @@ export const historyChanged = createHook('historyChanged');
  *   touches(action, ctx) → the addresses of the records it may change ({field, key})
  *   apply(placement, action, ctx) → {changed, ...}; changes the records in place
  *   commit 'layout' (recompute at once, draw, save) | 'editor' (commit()) | 'save'
- *          | a function (the action's own commit, also run after its undo and redo)
+ *          | a function run instead
+ *   outside {capture() → value, restore(value)}: records of the edit kept outside the
+ *          placement state (the bed layout and bed sizes of the layout editor),
+ *          captured before and after and restored by undo and redo (not in batches)
  * ctx = {layout (the plan drawn), env (plannerEnv)}. Returns a remover.
  */
-export function registerEditAction(type, { touches, apply, commit = 'layout' } = {}) {
+export function registerEditAction(type, { touches, apply, commit = 'layout', outside = null } = {}) {
   if (typeof type !== 'string' || !type) throw new TypeError('registerEditAction: type required');
   if (typeof touches !== 'function' || typeof apply !== 'function') throw new TypeError(`registerEditAction(${type}): touches and apply required`);
-  const def = { touches, apply, commit };
+  const def = { touches, apply, commit, outside: outside && typeof outside.capture === 'function' && typeof outside.restore === 'function' ? outside : null };
   editActions.set(type, def);
   return () => {
     if (editActions.get(type) === def) editActions.delete(type);
   };
-}
-
-// Records outside the placement maps that edit actions may touch (the site plan):
-// field → {get, set}; the history captures and restores them like the maps.
-const outsideFields = new Map();
-
-/** Lets edit actions touch `field`, read with get() and written back with set(value). */
-export function registerHistoryField(field, { get, set } = {}) {
-  if (typeof field !== 'string' || !field || typeof get !== 'function' || typeof set !== 'function') {
-    throw new TypeError('registerHistoryField: field, get and set required');
-  }
-  outsideFields.set(field, { get, set });
-}
-
-// The state the history reads and writes: the placement records plus the outside fields.
-function recordState() {
-  if (!outsideFields.size) return placement;
-  const view = {};
-  for (const k of Object.keys(placement)) {
-    Object.defineProperty(view, k, { get: () => placement[k], set: (v) => { placement[k] = v; }, enumerable: true });
-  }
-  for (const [k, f] of outsideFields) Object.defineProperty(view, k, { get: f.get, set: f.set, enumerable: true });
-  return view;
 }
 
 function finishEdit(kind) {
@@ -309,7 +289,7 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
       batch.ids.add(addressId(a));
       batch.addresses.push(a);
     }
-    batch.before.push(...captureRecords(recordState(), fresh));
+    batch.before.push(...captureRecords(placement, fresh));
     const result = def.apply(placement, action, context) || { changed: false };
     if (result.changed) {
       // listeners hear of the batch when it ends; until then only its own view redraws
@@ -319,11 +299,14 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
     return result;
   }
   if (batch) endBatch(batch.id);
-  const before = captureRecords(recordState(), addresses);
+  const before = captureRecords(placement, addresses);
+  const outBefore = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
   const result = def.apply(placement, action, context) || { changed: false };
-  const after = captureRecords(recordState(), addresses);
-  if (sameRecords(before, after)) return { ...result, changed: false };
-  history.record({ type: action.type, commit: def.commit, before, after });
+  const after = captureRecords(placement, addresses);
+  const outAfter = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
+  if (sameRecords(before, after) && outBefore === outAfter) return { ...result, changed: false };
+  const outside = def.outside ? { restore: def.outside.restore, before: outBefore, after: outAfter } : null;
+  history.record({ type: action.type, commit: def.commit, before, after, outside });
   notify('placement');
   historyChanged.run();
   finishEdit(def.commit);
@@ -339,7 +322,7 @@ export function endBatch(id = batch?.id) {
   if (!b || b.id !== id) return false;
   batch = null;
   if (!b.dirty) return false;
-  const after = captureRecords(recordState(), b.addresses);
+  const after = captureRecords(placement, b.addresses);
   if (!sameRecords(b.before, after)) {
     history.record({ type: b.type, commit: b.commit, before: b.before, after });
     historyChanged.run();
@@ -350,7 +333,7 @@ export function endBatch(id = batch?.id) {
 }
 
 function restoreStep(snaps, reverse) {
-  restoreRecords(recordState(), snaps, { reverse });
+  restoreRecords(placement, snaps, { reverse });
   // a message about counts that are no longer there would mislead
   for (const s of snaps) if (s.field === 'manual' && s.key !== undefined) delete placement.optMsg[s.key];
 }
@@ -361,6 +344,7 @@ export function undo() {
   const step = history.undo();
   if (!step) return false;
   restoreStep(step.before, true);
+  if (step.outside) step.outside.restore(JSON.parse(step.outside.before));
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);
@@ -373,6 +357,7 @@ export function redo() {
   const step = history.redo();
   if (!step) return false;
   restoreStep(step.after, false);
+  if (step.outside) step.outside.restore(JSON.parse(step.outside.after));
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);
