@@ -58,8 +58,14 @@ export function registerSiteFields() {
       owner: 'designer',
       normalize: SITE_NORMALIZERS[key],
       gather: () => site[key],
-      apply: (value) => {
+      apply: (value, ctx = {}) => {
         site[key] = value === undefined ? createSite()[key] : value;
+        // a field written by another feature (a reset switching the link off) is drawn
+        if (ctx.written) {
+          normalizeDesignState(site);
+          safeRedraw();
+          sitePlanChanged.run({ reason: key });
+        }
       },
     });
   }
