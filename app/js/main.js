@@ -12,6 +12,7 @@ import { plantingViewFeature } from './planner/planting/feature.js';
 import { plannerFlowFeature } from './planner/flow/feature.js';
 import { bedEditorFeature } from './planner/bed-editor/feature.js';
 import { outputsFeature } from './outputs/feature.js';
+import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { updatesFeature } from './update/feature.js';
@@ -31,6 +32,7 @@ start({
     plannerFlowFeature,
     bedEditorFeature,
     outputsFeature,
+    designerFeature,
     journalFeature,
     gardenFeature,
     updatesFeature,

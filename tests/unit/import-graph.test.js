@@ -22,6 +22,7 @@ const PLATFORM = new Set([
   'core/actions.js', 'core/bed-modal.js', 'core/document.js', 'core/download.js', 'core/modal-stack.js',
   'core/i18n-page.js', 'core/print.js', 'core/relabel.js', 'core/shell.js', 'core/store.js',
   'core/storage-status.js', 'core/tabs.js', 'core/toast.js', 'core/toolbar.js', 'core/ui-language.js',
+  'designer/state.js',
   'journal/journal-store.js',
   'garden/advanced-store.js',
   'library/library-store.js', 'library/state.js',

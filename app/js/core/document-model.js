@@ -62,8 +62,9 @@ export const LOAD_STEP = Object.freeze({
 // ---------------------------------------------------------------------------
 // Value repair
 //
-// Core repairs only the fields that have no feature of their own yet (site
-// plan, zoom, brush, extension records). The garden's own fields — location,
+// Core repairs only the fields that have no feature of their own yet (zoom,
+// brush, extension records; the site plan's repair here serves a program
+// without the designer, which owns those fields). The garden's own fields — location,
 // areas, selection, placement, journal — are repaired by their owners through
 // registerDocField(key, { normalize }). A field with no repair at all is
 // passed through as it was stored.

@@ -41,6 +41,9 @@ export const planComputed = createHook('planComputed');
 export const tabShown = createHook('tabShown');
 // After the site plan designer has been drawn: () => void.
 export const designRendered = createHook('designRendered');
+// After each committed change of the site plan (zones, objects, plot, link, zone
+// contents), once it was saved: ({ reason }) => void.
+export const sitePlanChanged = createHook('sitePlanChanged');
 // After every field of a loaded (or empty-start) document has been applied,
 // still while restoring: ({ doc, raw, loaded }) => void.
 export const documentLoaded = createHook('documentLoaded');

@@ -11,7 +11,7 @@
 //     hasCrops(inp), hasArea(inp), hasPreviewArea(inp)   preconditions
 //   })
 //   registerOutput(slot, (plan) => void)   slots in OUTPUT_ORDER
-//   registerDesigner({ renderDesign })
+//   registerDesigner({ renderDesign, zoneArea })   zoneArea(zone) → m²
 
 import { switchTab } from './tabs.js';
 import { requestSave, savePending, readField } from './document.js';
@@ -72,8 +72,15 @@ export function registerOutput(slot, fn) {
 }
 
 let designer = null;
-export function registerDesigner({ renderDesign } = {}) {
+let zoneAreaOf = null;
+export function registerDesigner({ renderDesign, zoneArea } = {}) {
   designer = typeof renderDesign === 'function' ? renderDesign : null;
+  zoneAreaOf = typeof zoneArea === 'function' ? zoneArea : null;
+}
+
+/** The designer's area of a site-plan zone (m²), or null while no designer is registered. */
+export function designZoneArea() {
+  return zoneAreaOf;
 }
 
 // Redraws the output tabs from lastPlan: calendar, watering, fertilising,

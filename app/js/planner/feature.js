@@ -16,7 +16,7 @@
 // any crop is chosen. Removing the last area clears the plan (planCleared): nothing is
 // left to draw, and the drawing must not keep the removed areas.
 
-import { registerPlanner, avRefreshPlannerPreview, previewReady } from '../core/shell.js';
+import { registerPlanner, avRefreshPlannerPreview, previewReady, designZoneArea } from '../core/shell.js';
 import { registerAction } from '../core/actions.js';
 import { languageApplied, planCleared } from '../core/hooks.js';
 import { readField } from '../core/document.js';
@@ -88,6 +88,7 @@ export function plannerBuildLayout(inp) {
     placement: PLACEMENT_HELPERS,
     designToPlanner: readField('designToPlanner') === true,
     designZones: readField('designZones'),
+    zoneArea: designZoneArea() || undefined,
     groundSpatial: groundSpatial(),
     lang,
     commit: committed,

@@ -614,7 +614,7 @@ export const PLANNER_NORMALIZERS = Object.freeze({
     ...b, content: storedRecord(b.content), arr: storedArrangement(b.arr),
   })),
   groundContent: (v, raw) => pickMap(AREA_NORMALIZERS.groundContent(v, raw), /^(ground|z)\d+$/, storedRecord),
-  groundArr: (v, raw) => pickMap(AREA_NORMALIZERS.groundArr(v, raw), /^ground\d+$/, storedArrangement),
+  groundArr: (v, raw) => pickMap(AREA_NORMALIZERS.groundArr(v, raw), /^(ground|z)\d+$/, storedArrangement),
   pots: (v, raw) => AREA_NORMALIZERS.pots(v, raw).map((p) => {
     const contents = {};
     for (const [i, rec] of Object.entries(p.contents || {})) {
@@ -681,7 +681,7 @@ export function registerPlannerFields() {
       for (const [k, rec] of Object.entries(value || {})) placement.manual[k] = rec;
     });
   field('groundArr',
-    () => pickMap(placement.arrange, /^ground\d+$/, sanitizeArrangement),
+    () => pickMap(placement.arrange, /^(ground|z)\d+$/, sanitizeArrangement),
     (value) => {
       for (const [k, arr] of Object.entries(value || {})) placement.arrange[k] = arr;
     });

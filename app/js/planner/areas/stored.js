@@ -134,7 +134,7 @@ export const AREA_NORMALIZERS = Object.freeze({
   groundPathY: (v, raw) => controlText(v, 0, MAX_CM, controlText(raw?.groundPath, 0, MAX_CM, '40')),
   bedTypes: normalizeBedTypes,
   groundContent: onlyKeys(/^(ground|z)\d+$/, normalizeContents),
-  groundArr: onlyKeys(/^ground\d+$/, (arr) => (isPlainObject(arr) ? arr : null)),
+  groundArr: onlyKeys(/^(ground|z)\d+$/, (arr) => (isPlainObject(arr) ? arr : null)),
   beds: (v) => recordList(v, MAX_STORED_BEDS).filter((b) => b.kind !== 'ground').map(normalizeBed),
   pots: (v) => recordList(v, MAX_STORED_POT_GROUPS).map(normalizePot),
   crops: normalizeCrops,
