@@ -10,8 +10,8 @@
 // zones follow their beds (containerKeysRenamed).
 
 import { registerTab, activeTab, switchTab } from '../core/tabs.js';
-import { tabShown, languageApplied, designRendered, planCleared } from '../core/hooks.js';
-import { registerOutput } from '../core/shell.js';
+import { tabShown, languageApplied, sitePlanChanged, planCleared } from '../core/hooks.js';
+import { registerOutput, designZoneArea } from '../core/shell.js';
 import { registerAction, runAction } from '../core/actions.js';
 import { readField, saveState } from '../core/document.js';
 import { lastPlan } from '../core/state.js';
@@ -65,10 +65,17 @@ function regionOffset() {
 function linkedZones() {
   if (readField('designToPlanner') !== true) return [];
   const zones = readField('designZones');
+  // The site plan measures its zones by their shape; before it has started, w × l.
+  const measure = designZoneArea();
   return (Array.isArray(zones) ? zones : []).filter(isPlannerDesignZone).map((z) => {
-    const w = parseNumber(z.w);
-    const l = parseNumber(z.l);
-    return { id: String(z.id), type: z.type, label: z.label, area: w > 0 && l > 0 ? w * l : 0 };
+    let area = 0;
+    if (measure) area = Number(measure(z)) || 0;
+    else {
+      const w = parseNumber(z.w);
+      const l = parseNumber(z.l);
+      area = w > 0 && l > 0 ? w * l : 0;
+    }
+    return { id: String(z.id), type: z.type, label: z.label, area };
   });
 }
 
@@ -565,7 +572,7 @@ export const gardenFeature = {
     languageApplied.add(drawActive);
     registerOutput('today', changedThenDraw);
     planCleared.add(changedThenDraw);
-    designRendered.add(changedThenDraw);
+    sitePlanChanged.add(changedThenDraw);
     plannerChanged.add(changedThenDraw);
     // the location (the month offset of Today's cards) can change while there is no plan
     document.querySelector('.input-col')?.addEventListener('change', changedThenDraw);
