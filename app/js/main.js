@@ -8,6 +8,7 @@ import { catalogueFeature } from './catalogue/feature.js';
 import { plantCardFeature } from './planner/selection/feature.js';
 import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
+import { conflictsFeature } from './planner/conflicts/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { updatesFeature } from './update/feature.js';
@@ -23,6 +24,7 @@ start({
     plantCardFeature,
     plannerFeature,
     plantingViewFeature,
+    conflictsFeature,
     outputsFeature,
     journalFeature,
     updatesFeature,

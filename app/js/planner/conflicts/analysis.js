@@ -23,6 +23,8 @@ export const MAX_VIOLATIONS = 30;
 /** Pairs drawn over one area at most. */
 export const OVERLAY_PAIRS = 6;
 const DEFAULT_C = 25;
+/** Distances within this of the threshold (cm, rounding of fractions) count as at the threshold. */
+const DIST_EPS = 1e-6;
 /** Same-crop plants closer than this share of their spacing (both ways) are too close. */
 const SPACING_SHARE = 0.94;
 
@@ -112,7 +114,7 @@ export function measurePair(record, a, b, threshold) {
         nearest = d;
         nearestPair = [i, j];
       }
-      if (d < threshold) {
+      if (d < threshold - DIST_EPS) {
         count++;
         if (violations.length < MAX_VIOLATIONS) violations.push({ i, j, d });
       }
