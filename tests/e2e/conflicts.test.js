@@ -187,3 +187,32 @@ test('a pending move is accepted by the next edit of the garden', async () => {
   assert.deepEqual((await storedDoc(page)).placed.bed0, separated);
   await ctx.assertClean(page);
 });
+
+test('manual separation: the banner while editing, finish leaves a pending move; a correction is undone by Ctrl+Z', async () => {
+  const page = await open({ [LS_KEY]: PAIR_BEDS });
+  await page.click('#layoutOut .cf-chip[data-key="bed0"]');
+  await page.click(`${dialog} [data-action="av1101StartManual"]`);
+  const banner = page.locator('#layoutOut .cf-banner');
+  await banner.waitFor();
+  assert.match(await banner.innerText(), /✋ Urejate: Visoka greda 1 — Paradižnik in Krompir\./);
+  assert.equal((await stored(page, SPATIAL)).editing.key, 'bed0');
+  await page.click('#layoutOut [data-action="av1101FinishManual"]');
+  await page.waitForSelector(`${dialog} .cf-pending`);
+  assert.match(await page.locator('#av1100Status').innerText(), /Na območju je še 1 rdečih prostorskih konfliktov\./);
+  assert.equal(await banner.count(), 0);
+  assert.equal((await stored(page, SPATIAL)).pendingMove.kind, 'manual');
+  await page.click(`${dialog} [data-action="av1101CommitPending"]`);
+  await page.waitForFunction(() => document.getElementById('av1100Status')?.innerText === 'Nova razporeditev je potrjena.');
+
+  // a correction is one step of the planner's history
+  await page.click(`${dialog} [data-action="av1101MoveOther"][data-crop="krompir"]`);
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'av1100Target');
+  await page.selectOption('#av1100Crop', 'krompir');
+  await page.click(`${dialog} [data-action="av1100Remove"]`);
+  await page.waitForFunction(() => document.getElementById('av1100Status')?.innerText === 'Rastlina je odstranjena.');
+  assert.deepEqual((await storedDoc(page)).beds[0].content, { paradiznik: 1 });
+  await page.click(`${dialog} .modal-close`);
+  await page.keyboard.press('Control+z');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).placed?.bed0?.length === 2, LS_KEY);
+  await ctx.assertClean(page);
+});
