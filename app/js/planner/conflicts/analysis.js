@@ -211,16 +211,16 @@ function centroidAlong(list, idx, axis, span) {
   return s / idx.length;
 }
 
-/** Other crops' plants in buckets of `cell` cm, for the collision test. */
-function bucketsOf(list, skip, w, l, cell) {
+/** Other crops' plants in buckets of `cell` cm (with their crop's smaller spacing), for the collision test. */
+function bucketsOf(list, skip, w, l, cell, crops) {
   const map = new Map();
-  list.forEach((p, i) => {
+  list.forEach((p) => {
     if (skip.has(p.id)) return;
     const x = fxOf(p) * w;
     const y = fyOf(p) * l;
-    const k = `${Math.floor(x / cell)}:${Math.floor(y / cell)}`;
+    const k = Math.floor(x / cell) * 65536 + Math.floor(y / cell);
     if (!map.has(k)) map.set(k, []);
-    map.get(k).push({ x, y, i });
+    map.get(k).push({ x, y, side: minSide(crops.get(p.id)) });
   });
   return map;
 }
@@ -230,7 +230,7 @@ function minSide(crop) {
 }
 
 function collisions(targets, crop, ctx) {
-  const { w, l, buckets, list, crops } = ctx;
+  const { w, l, buckets } = ctx;
   let count = 0;
   let pen = 0;
   const own = minSide(crop);
@@ -241,8 +241,10 @@ function collisions(targets, crop, ctx) {
     const cy = Math.floor(y / 13);
     for (let gx = cx - 1; gx <= cx + 1; gx++) {
       for (let gy = cy - 1; gy <= cy + 1; gy++) {
-        for (const q of buckets.get(`${gx}:${gy}`) || []) {
-          const safe = Math.max(4, Math.min(13, 0.22 * (own + minSide(crops.get(list[q.i].id)))));
+        const cell = buckets.get(gx * 65536 + gy);
+        if (!cell) continue;
+        for (const q of cell) {
+          const safe = Math.max(4, Math.min(13, 0.22 * (own + q.side)));
           const d = Math.hypot(x - q.x, y - q.y);
           if (d < safe) {
             count++;
@@ -279,7 +281,7 @@ export function pairFeasibility(record, a, b, crops, threshold = thresholdCm(cro
   const ia = plantsOf(list, a);
   const ib = plantsOf(list, b);
   const skip = new Set([a, b]);
-  const ctx = { w, l, list, crops, buckets: bucketsOf(list, skip, w, l, 13) };
+  const ctx = { w, l, buckets: bucketsOf(list, skip, w, l, 13, crops) };
   let best = null;
   let report = null;
   for (const axis of ['x', 'y']) {
@@ -376,20 +378,33 @@ export function isGridLike(list) {
 
 // Greedy: each target in order gets the nearest plant of the crop not yet given one.
 function assignNearest(list, idx, targets, w, l, out) {
-  const free = new Set(idx);
+  const n = idx.length;
+  const xs = new Float64Array(n);
+  const ys = new Float64Array(n);
+  const used = new Uint8Array(n);
+  for (let k = 0; k < n; k++) {
+    xs[k] = fxOf(list[idx[k]]) * w;
+    ys[k] = fyOf(list[idx[k]]) * l;
+  }
+  let left = n;
   for (const t of targets) {
+    if (!left) break;
+    const tx = t.fx * w;
+    const ty = t.fy * l;
     let best = -1;
     let bestD = Infinity;
-    for (const i of free) {
-      const d = ((fxOf(list[i]) - t.fx) * w) ** 2 + ((fyOf(list[i]) - t.fy) * l) ** 2;
+    for (let k = 0; k < n; k++) {
+      if (used[k]) continue;
+      const d = (xs[k] - tx) ** 2 + (ys[k] - ty) ** 2;
       if (d < bestD) {
         bestD = d;
-        best = i;
+        best = k;
       }
     }
-    if (best < 0) break;
-    free.delete(best);
-    out[best] = { ...list[best], fx: t.fx, fy: t.fy };
+    used[best] = 1;
+    left--;
+    const i = idx[best];
+    out[i] = { ...list[i], fx: t.fx, fy: t.fy };
   }
 }
 
