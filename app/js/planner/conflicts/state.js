@@ -76,9 +76,18 @@ export function gardenPlaces(layout = lastPlan?.layout, lang = currentLang()) {
   }));
 }
 
+// Render entries of a plan by key, made once per plan.
+const entries = new WeakMap();
+
 function entryOf(key, layout = lastPlan?.layout) {
-  if (!layout || typeof key !== 'string') return null;
-  return renderOrder(layout).find((e) => e.key === key) || null;
+  if (!layout || typeof layout !== 'object' || typeof key !== 'string') return null;
+  let byKey = entries.get(layout);
+  if (!byKey) {
+    byKey = new Map();
+    for (const e of renderOrder(layout)) if (e.key != null && !byKey.has(String(e.key))) byKey.set(String(e.key), e);
+    entries.set(layout, byKey);
+  }
+  return byKey.get(key) || null;
 }
 
 // ---------------------------------------------------------------- one area
@@ -183,6 +192,8 @@ export function analyzeKey(key, { feasibility = false } = {}) {
   const pairs = areaBadPairs([...new Set([...ids, ...free])]);
   if (!pairs.length) return { record: null, pairs: [] };
   const record = areaRecord(key, layout);
+  // an area without a size draws no marks
+  if (!(record.w > 0 && record.l > 0)) return { record, pairs: [] };
   const fp = `${fingerprint(record)}|${feasibility ? 1 : 0}`;
   const hit = cache.get(key);
   let found;
