@@ -138,7 +138,8 @@ export function analyzeInstances(record, pairs, crops, { ignored = () => false, 
   const rec = normalRecord(record);
   for (const [a, b] of Array.isArray(pairs) ? pairs : []) {
     const threshold = thresholdCm(crops.get(a), crops.get(b));
-    const m = measurePair(rec, a, b, threshold);
+    // without real positions only the presence of both crops matters
+    const m = rec.hasPositions ? measurePair(rec, a, b, threshold) : { na: rec.list.some((p) => p.id === a), nb: rec.list.some((p) => p.id === b) };
     if (!m.na || !m.nb) continue;
     const confirmed = rec.hasPositions && m.violationCount > 0;
     const r = {

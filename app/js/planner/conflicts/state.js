@@ -118,8 +118,15 @@ export function areaRecord(key, layout = lastPlan?.layout) {
     list = st.placed[key];
     hasPositions = true;
   } else {
-    const { drawn, pos, remembered } = positionsFor(st, rec, ci, w || 1, l || 1, env);
-    hasPositions = drawn.source !== 'grid' || remembered;
+    // positions are known when the area is arranged or was drawn (remembered for its index);
+    // otherwise nothing is worked out here (an undrawn area of a large garden costs nothing)
+    const idx = String(ci);
+    const mine = !hasOwn(st.ciKey || {}, idx) || st.ciKey[idx] === key;
+    const rem = mine && hasOwn(st.positions, idx) ? st.positions[idx] : null;
+    const total = own.reduce((s, c) => s + c.count, 0);
+    const known = (Array.isArray(rec.arrPlants) && rec.arrPlants.length > 0) || (Array.isArray(rem) && rem.length === total);
+    const { drawn, pos, remembered } = known ? positionsFor(st, rec, ci, w || 1, l || 1, env) : { drawn: { source: 'grid' } };
+    hasPositions = known && (drawn.source !== 'grid' || remembered);
     if (hasPositions) {
       list = drawn.items.map((it, i) => {
         const p = { id: it.id, fx: pos[i].fx, fy: pos[i].fy };
@@ -127,7 +134,6 @@ export function areaRecord(key, layout = lastPlan?.layout) {
         return p;
       });
     } else {
-      const total = own.reduce((s, c) => s + c.count, 0);
       const cols = Math.max(1, Math.ceil(Math.sqrt(total)));
       const rows = Math.max(1, Math.ceil(total / cols));
       list = [];
