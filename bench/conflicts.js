@@ -10,7 +10,7 @@ import { setLastPlan } from '../app/js/core/state.js';
 import { assembleCatalogue, findCrop, relIds } from '../app/js/catalogue/index.js';
 import { setPlacementMaps } from '../app/js/planner/state.js';
 import { analyzeInstances, autoSeparateList, badPairs } from '../app/js/planner/conflicts/analysis.js';
-import { analyzeKey } from '../app/js/planner/conflicts/state.js';
+import { analyzeKey, confirmedPairs } from '../app/js/planner/conflicts/state.js';
 
 const RUNS = Number(process.argv[2]) || 30;
 const mem = new Map();
@@ -61,6 +61,19 @@ const oneMoved = median((i) => {
   for (const c of containers) analyzeKey(c.key);
 }, RUNS);
 
+// A garden at the stored limit: 10,000 raised beds with tomatoes and potatoes, of which
+// the drawing shows only the first 1,500 (the others have no positions: notes only).
+const many = [];
+for (let b = 0; b < 10000; b++) {
+  many.push({ key: `big${b}`, type: `Greda ${b + 1}`, w: 200, l: 100, area: 2, h: 40, assign: [{ crop: findCrop('paradiznik'), count: 2 }, { crop: findCrop('krompir'), count: 2 }] });
+}
+const manyLayout = { containers: many, potAssign: [] };
+const large = median(() => {
+  setLastPlan({ inp: {}, layout: { ...manyLayout } });
+  for (const c of many) confirmedPairs(c.key);
+}, Math.max(3, Math.floor(RUNS / 5)));
+setLastPlan({ inp: {}, layout: { containers, potAssign: [] } });
+
 // A full 300-plant bed (750 × 250 cm, a 30 × 10 grid of 25 cm, the lettuce's spacing): five tomatoes and
 // five potatoes side by side in the middle, lettuce everywhere else, so that no band
 // is free of other plants and the plants trade slots (the slow way).
@@ -83,4 +96,5 @@ const separate = median(() => {
 
 console.log(`pair analysis, 40 areas × 50 plants (2,000), every area measured: ${uncached.toFixed(2)} ms`);
 console.log(`same plan drawn again (cached): ${cached.toFixed(2)} ms; one area's plants moved: ${oneMoved.toFixed(2)} ms`);
+console.log(`panel counts of 10,000 undrawn beds with a bad pair each: ${large.toFixed(1)} ms`);
 console.log(`automatic separation of a 300-plant bed: ${separate.toFixed(1)} ms (${result.ok ? result.method : result.reason})`);

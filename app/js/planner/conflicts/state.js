@@ -17,7 +17,7 @@ import { lastPlan } from '../../core/state.js';
 import { currentLang } from '../../core/lang.js';
 import { createHook } from '../../core/hooks.js';
 import { t as baseText } from '../../core/i18n.js';
-import { findCrop, relIds } from '../../catalogue/index.js';
+import { findCrop, relIds, catalogueVersion } from '../../catalogue/index.js';
 import { renderOrder, positionsFor } from '../placement/cells.js';
 import { areaDims } from '../placement/arrangement.js';
 import { areaLabel } from '../areas/model.js';
@@ -170,21 +170,49 @@ function fingerprint(rec) {
   return `${rec.list.length}|${rec.w}|${rec.l}|${rec.hasPositions ? 1 : 0}|${h >>> 0}`;
 }
 
+// Bad pairs by the set of crops (many areas hold the same crops), per catalogue version.
+const pairsByIds = new Map();
+let pairsVersion = null;
+
 /** The bad pairs of an area's crops (no positions needed). */
 export function areaBadPairs(ids) {
-  const crops = new Map();
-  for (const id of ids) {
-    const c = findCrop(id);
-    if (c) crops.set(id, c);
+  if (pairsVersion !== catalogueVersion()) {
+    pairsVersion = catalogueVersion();
+    pairsByIds.clear();
   }
-  return badPairs(ids, crops, relations);
+  const k = ids.join('\u0000');
+  let out = pairsByIds.get(k);
+  if (!out) {
+    const crops = new Map();
+    for (const id of ids) {
+      const c = findCrop(id);
+      if (c) crops.set(id, c);
+    }
+    out = badPairs(ids, crops, relations);
+    if (pairsByIds.size > MAX_CACHE) pairsByIds.clear();
+    pairsByIds.set(k, out);
+  }
+  return out;
+}
+
+/** Whether an area's plants have positions: a free list, an arrangement or remembered drawn positions. */
+function positionsKnown(key, entry) {
+  const st = getPlacement();
+  const list = hasOwn(st.placed, key) ? st.placed[key] : null;
+  if (Array.isArray(list) && list.length) return true;
+  if (Array.isArray(list)) return false;
+  if (Array.isArray(entry.rec.arrPlants) && entry.rec.arrPlants.length) return true;
+  const idx = String(entry.ci);
+  if (hasOwn(st.ciKey || {}, idx) && st.ciKey[idx] !== key) return false;
+  const rem = hasOwn(st.positions, idx) ? st.positions[idx] : null;
+  return Array.isArray(rem) && rem.length === cropsOfEntry(entry.rec).reduce((n, c) => n + c.count, 0);
 }
 
 /**
  * The pair analysis of one area: {record, pairs}; pairs of analysis.js with
  * `ignored` from the accepted pairs. {feasibility: true} adds what the dialog needs.
  */
-export function analyzeKey(key, { feasibility = false } = {}) {
+export function analyzeKey(key, { feasibility = false, notes = true } = {}) {
   const layout = lastPlan?.layout;
   if (layout !== planSeen) {
     planSeen = layout;
@@ -197,6 +225,17 @@ export function analyzeKey(key, { feasibility = false } = {}) {
   const free = hasOwn(st.placed, key) && Array.isArray(st.placed[key]) ? st.placed[key].map((p) => p.id) : [];
   const pairs = areaBadPairs([...new Set([...ids, ...free])]);
   if (!pairs.length) return { record: null, pairs: [] };
+  if (!positionsKnown(key, entry)) {
+    // never drawn: its pairs are notes, nothing to measure
+    if (!notes) return { record: null, pairs: [] };
+    return {
+      record: null,
+      pairs: pairs.map(([a, b]) => ({
+        a, b, key: pairKey(a, b), threshold: thresholdCm(findCrop(a), findCrop(b)), nearest: null, nearestPair: null,
+        violations: [], violationCount: 0, hasPositions: false, confirmed: false, ignored: isPairIgnored(key, a, b),
+      })),
+    };
+  }
   const record = areaRecord(key, layout);
   // an area without a size draws no marks
   if (!(record.w > 0 && record.l > 0)) return { record, pairs: [] };
@@ -213,7 +252,7 @@ export function analyzeKey(key, { feasibility = false } = {}) {
 
 /** Confirmed pairs of an area not accepted by the user, closest first. */
 export function confirmedPairs(key) {
-  return analyzeKey(key).pairs.filter((p) => p.confirmed && !p.ignored);
+  return analyzeKey(key, { notes: false }).pairs.filter((p) => p.confirmed && !p.ignored);
 }
 
 /** The analysis of a list that is not (yet) the plan's: {record, pairs}. */
