@@ -88,6 +88,12 @@ test('automatic separation moves the pair apart; cancelling restores the exact p
   assert.equal((await stored(page, SPATIAL)).pendingMove.kind, 'automatic');
   // the panel no longer counts the bed
   assert.equal(await page.locator('#layoutOut .cf-chip[data-key="bed0"]').count(), 0);
+  // the open dialog and its report follow the language
+  await page.evaluate(() => document.querySelector('#langSwitch [data-l="en"]').click());
+  await page.waitForFunction(() => /The species were separated/.test(document.getElementById('av1100Status')?.innerText || ''));
+  assert.match(await page.locator('#av1100Status').innerText(), /• Tomato: left side of the area/);
+  assert.equal(await page.locator(`${dialog} [data-action="av1101CancelPending"]`).innerText(), '↩ Cancel move');
+  await page.evaluate(() => document.querySelector('#langSwitch [data-l="si"]').click());
 
   await page.click(`${dialog} [data-action="av1101CancelPending"]`);
   await page.waitForFunction(() => /Premik je preklican/.test(document.getElementById('av1100Status')?.innerText || ''));

@@ -29,14 +29,15 @@ import {
 import { setDialogState, dialogState } from './dialog-view.js';
 import { CONFLICT_TEXT } from './messages.js';
 
-const ct = (k) => CONFLICT_TEXT.t(k, currentLang());
-const ctf = (k, v) => CONFLICT_TEXT.tf(k, v, currentLang());
+// Status lines are drawn in the dialog's language at every redraw: (lang) → text.
+const ct = (k) => (lang) => CONFLICT_TEXT.t(k, lang);
+const ctf = (k, v) => (lang) => CONFLICT_TEXT.tf(k, typeof v === 'function' ? v(lang) : v, lang);
 const field = (id) => document.getElementById(id);
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
-function nameOf(id) {
+function nameOf(id, lang = currentLang()) {
   const c = findCrop(id);
-  return c ? cropNameRaw(c, currentLang()) : String(id);
+  return c ? cropNameRaw(c, lang) : String(id);
 }
 
 function say(key, lines, extra = {}) {
@@ -93,7 +94,7 @@ export function av1101TogglePair(key, a, b) {
 }
 
 export function av1101MoveOther(key, crop) {
-  return say(key, [ctf('chooseCrop', { crop: nameOf(crop) })], { editor: true, crop, focus: 'av1100Target' });
+  return say(key, [ctf('chooseCrop', (lang) => ({ crop: nameOf(crop, lang) }))], { editor: true, crop, focus: 'av1100Target' });
 }
 
 // ---------------------------------------------------------------- quantity, remove, external
@@ -172,7 +173,7 @@ export function av1100Move(key) {
   if (!crop || !(crop.count > 0)) return say(key, [ct('noCrop')], { editor: true });
   const qty = readQty();
   if (qty === null || qty < 1 || qty > crop.count || Math.round(qty) !== qty) {
-    return say(key, [`${ct('invalidQty')} (1–${crop.count})`], { editor: true, crop: crop.id });
+    return say(key, [(lang) => `${CONFLICT_TEXT.t('invalidQty', lang)} (1–${crop.count})`], { editor: true, crop: crop.id });
   }
   const layout = layoutNow();
   const fromCi = ciOf(layout, d.key);
@@ -219,10 +220,10 @@ export function av1101AutoSeparate(key, a, b) {
   if (!r.ok) {
     if (r.reason === 'infeasible') {
       const f = r.feasibility;
-      return say(key, [ctf('impossibleLong', {
-        a: nameOf(a), b: nameOf(b), w: Math.round(rec.w), l: Math.round(rec.l),
+      return say(key, [ctf('impossibleLong', (lang) => ({
+        a: nameOf(a, lang), b: nameOf(b, lang), w: Math.round(rec.w), l: Math.round(rec.l),
         threshold: av1101Threshold(rec, a, b), need: f.need, span: f.span,
-      })]);
+      }))]);
     }
     return say(key, [ct('cleanImpossible')]);
   }
@@ -235,9 +236,9 @@ export function av1101AutoSeparate(key, a, b) {
   setPendingMove({ kind: 'automatic', key, returnKey: key, at: Date.now(), ck: key, before, a, b });
   const m = measurePair({ w: rec.w, l: rec.l, list: r.list }, a, b, av1101Threshold(rec, a, b));
   const lines = [
-    ctf('sepArea', { area: label }),
-    `• ${nameOf(a)}: ${sideText(r.list, a, r.axis, rec.w, rec.l)}`,
-    `• ${nameOf(b)}: ${sideText(r.list, b, r.axis, rec.w, rec.l)}`,
+    ctf('sepArea', (lang) => ({ area: bedInfoData(key, lang)?.label || label })),
+    (lang) => `• ${nameOf(a, lang)}: ${sideText(r.list, a, r.axis, rec.w, rec.l)(lang)}`,
+    (lang) => `• ${nameOf(b, lang)}: ${sideText(r.list, b, r.axis, rec.w, rec.l)(lang)}`,
     ctf('sepDistance', { distance: Math.round(m.nearest ?? 0), threshold: av1101Threshold(rec, a, b) }),
     m.violationCount > 0 ? ct('autoPartial') : ct('autoSuccess'),
     r.method === 'band' ? ct('cleanPairNote') : ct('cleanReflowNote'),

@@ -241,7 +241,7 @@ export function warningsSection(d, lang) {
     ${notes || nothing}
     ${clear ? html`<p class="cf-all-good">${ct('allGood', lang)}</p>` : nothing}
     ${editorTemplate(d, lang)}
-    <div class="cf-status" id="av1100Status" role="status">${ui.status.map((line) => html`<p>${line}</p>`)}</div>
+    <div class="cf-status" id="av1100Status" role="status">${ui.status.map((line) => html`<p>${typeof line === 'function' ? line(lang) : line}</p>`)}</div>
     ${pendingTemplate(d, lang)}
     <div class="cf-actions cf-close"><button type="button" class="cf-btn" data-action="av1100Close">${ct('close', lang)}</button></div>
   </div>`;
