@@ -239,13 +239,14 @@ export function analyzeKey(key, { feasibility = false, notes = true } = {}) {
   const record = areaRecord(key, layout);
   // an area without a size draws no marks
   if (!(record.w > 0 && record.l > 0)) return { record, pairs: [] };
-  const fp = `${fingerprint(record)}|${feasibility ? 1 : 0}`;
-  const hit = cache.get(key);
+  const fp = fingerprint(record);
+  const slot = feasibility ? `${key}\u0000f` : key;
+  const hit = cache.get(slot);
   let found;
   if (hit && hit.fp === fp) found = hit.pairs;
   else {
     found = analyzeInstances(record, pairs, record.crops, { feasibility });
-    cache.set(key, { fp, pairs: found });
+    cache.set(slot, { fp, pairs: found });
   }
   return { record, pairs: found.map((p) => ({ ...p, ignored: isPairIgnored(key, p.a, p.b) })) };
 }
