@@ -24,6 +24,22 @@ export function pairTitle(p, lang) {
   return `${nameOf(p.a, lang)} ↔ ${nameOf(p.b, lang)} — ${Math.round(p.nearest)}/${p.threshold} cm${count}`;
 }
 
+// While a manual separation of this area runs: every plant of the two crops gets a
+// ring, red when it stands too close to the other crop, orange otherwise.
+function editingMarks(pairs, edit, cells, a) {
+  const p = pairs.find((x) => (x.a === edit.a && x.b === edit.b) || (x.a === edit.b && x.b === edit.a));
+  if (!p) return nothing;
+  const red = new Set();
+  for (const v of p.violations) {
+    red.add(v.i);
+    red.add(v.j);
+  }
+  const rr = Math.max(8, (Number(a.pc.r) || 0) + 3);
+  return svg`<g class="cf-editing-marks">${cells.map((c, i) => (c.id === edit.a || c.id === edit.b
+    ? svg`<circle class=${red.has(i) ? 'cf-ring' : 'cf-ring cf-ring-orange'} cx=${r1(c.x)} cy=${r1(c.y)} r=${r1(rr)}></circle>`
+    : nothing))}</g>`;
+}
+
 export function conflictLayer(a, lang) {
   const edit = editing();
   const outline = edit && edit.key === a.key
@@ -33,11 +49,13 @@ export function conflictLayer(a, lang) {
   const cells = a.pc && Array.isArray(a.pc.cells) ? a.pc.cells : [];
   if (!cells.length) return outline;
   const pairs = confirmedPairs(a.key);
-  const { record } = analyzeKey(a.key);
-  if (!pairs.length || !record || record.list.length !== cells.length) return outline;
+  const { record, pairs: all } = analyzeKey(a.key);
+  if (!record || record.list.length !== cells.length) return outline;
+  const marks = edit && edit.key === a.key ? editingMarks(all, edit, cells, a) : nothing;
+  if (!pairs.length) return svg`${outline}${marks}`;
   const shown = pairs.slice(0, OVERLAY_PAIRS);
   const rr = Math.max(8, (Number(a.pc.r) || 0) + 3);
-  return svg`${outline}<g class="cf-overlay" data-conflicts=${pairs.length}>
+  return svg`${outline}${marks}<g class="cf-overlay" data-conflicts=${pairs.length}>
     ${shown.map((p) => {
       const [i, j] = p.nearestPair || [];
       const c1 = cells[i];
