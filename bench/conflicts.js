@@ -92,7 +92,7 @@ const bigCrops = new Map(['paradiznik', 'krompir', 'solata'].map((id) => [id, fi
 let result = null;
 const separate = median(() => {
   result = autoSeparateList({ w: 750, l: 250, list: big }, 'paradiznik', 'krompir', bigCrops, (c, f) => relIds(c, f));
-}, Math.max(5, Math.floor(RUNS / 3)));
+}, RUNS);
 
 console.log(`pair analysis, 40 areas × 50 plants (2,000), every area measured: ${uncached.toFixed(2)} ms`);
 console.log(`same plan drawn again (cached): ${cached.toFixed(2)} ms; one area's plants moved: ${oneMoved.toFixed(2)} ms`);
