@@ -222,3 +222,32 @@ test('manual separation: the banner while editing, finish leaves a pending move;
   await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).placed?.bed0?.length === 2, LS_KEY);
   await ctx.assertClean(page);
 });
+
+test('accepting a density warning keeps its card with the badge; new dimensions clear it', async () => {
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 50, l: 50, h: 40, content: { solata: 5 } }], crops: { solata: 5 } },
+  });
+  await page.click('#layoutOut [data-action="showBedInfo"][data-key="bed0"]');
+  const card = page.locator(`${dialog} .cf-card[data-warning="density"]`);
+  // 5 × 0.0625 = 0.3125 m² in 0.25 m²: 0.06 over, 25 %, room for 4
+  assert.match(await card.innerText(), /⚠️ Priporočena zasedenost presega prostor za 0\.06 m²\./);
+  assert.match(await card.innerText(), /To je 25% nad priporočeno zmogljivostjo\.\s+Priporočena zmogljivost je približno 4 rastlin; izbrano je 5 \(1 preveč\)\./);
+  await card.locator('[data-action="av1100ToggleIgnore"]').click();
+  await page.waitForSelector(`${dialog} .cf-card[data-warning="density"][data-accepted="true"]`);
+  assert.match(await card.innerText(), /^✓ .*Sprejeto opozorilo/);
+  assert.deepEqual(Object.keys((await stored(page, WARN)).ignored), ['bed0|density']);
+  await card.locator('[data-action="av1100ToggleIgnore"]').click();
+  await page.waitForSelector(`${dialog} .cf-card[data-warning="density"][data-accepted="false"]`);
+  assert.match(await card.innerText(), /^⚠️/);
+
+  await card.locator('[data-action="av1100OpenEditor"]').click();
+  await page.click(`${dialog} .cf-dims summary`);
+  await page.fill('#av1100Dim-w', '100');
+  await page.fill('#av1100Dim-l', '100');
+  await page.click(`${dialog} [data-action="av1100ApplyDimensions"]`);
+  await page.waitForFunction(() => document.querySelector('#bedModal .cf-all-good'));
+  assert.equal(await page.locator(`${dialog} .cf-all-good`).innerText(), '✅ Na tem območju ni nerešenih opozoril.');
+  const bed = (await storedDoc(page)).beds[0];
+  assert.deepEqual([bed.w, bed.l, bed.h], [100, 100, 40]);
+  await ctx.assertClean(page);
+});
