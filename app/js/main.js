@@ -11,6 +11,7 @@ import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
 import { plannerFlowFeature } from './planner/flow/feature.js';
 import { bedEditorFeature } from './planner/bed-editor/feature.js';
+import { conflictsFeature } from './planner/conflicts/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
@@ -31,6 +32,7 @@ start({
     plantingViewFeature,
     plannerFlowFeature,
     bedEditorFeature,
+    conflictsFeature,
     outputsFeature,
     designerFeature,
     journalFeature,

@@ -111,9 +111,12 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
 
   // the basil chip onto the pot: one plant where it was dropped, kept 4 % inside the edge
   // chip and pot both in view, away from the edges where a chip drag scrolls the page
+  // (the press on the chip and the drop on the pot centred in the window between them)
   await page.locator('#layoutOut .pv-palette').evaluate((el) => {
     el.scrollIntoView({ block: 'start' });
-    window.scrollBy(0, -120);
+    const from = document.querySelector('#layoutOut .pv-chip[data-palette="bazilika"]').getBoundingClientRect();
+    const to = document.querySelector('#layoutOut .pv-area[data-key="pot0#0"] .pv-hit').getBoundingClientRect();
+    window.scrollBy(0, (from.top + 10 + to.top + to.height / 2) / 2 - window.innerHeight / 2);
   });
   const pot = await page.locator(`${area('pot0#0')} .pv-hit`).boundingBox();
   const chip = await page.locator('#layoutOut .pv-chip[data-palette="bazilika"]').boundingBox();

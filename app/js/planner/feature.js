@@ -44,6 +44,15 @@ import { renderLayoutSummary, clearLayout } from './areas/summary-view.js';
 export const PLACEMENT_HELPERS = Object.freeze({ arrangePlants, placementMetrics, potPlantDims, plantVisualRadius });
 
 let layoutRenderer = renderLayoutSummary;
+let overEdgeSource = null;
+
+/**
+ * Growth over the edge as an input of the plan computation: fn() → {"key|cropId": true}
+ * (or (key, cropId) → bool) of the crops counted with their reduced footprint.
+ */
+export function setOverEdgeSource(fn) {
+  overEdgeSource = typeof fn === 'function' ? fn : null;
+}
 
 /** The planting view draws lastPlan through fn(plan) from now on (null: the plain drawing). */
 export function setLayoutRenderer(fn) {
@@ -90,6 +99,7 @@ export function plannerBuildLayout(inp) {
     designZones: readField('designZones'),
     zoneArea: designZoneArea() || undefined,
     groundSpatial: groundSpatial(),
+    overEdge: overEdgeSource ? overEdgeSource() : null,
     lang,
     commit: committed,
     plantEdit,
