@@ -7,12 +7,14 @@
 // growth-over-the-edge marks for undecided areas, the pending move accepted by the
 // next change of the garden, and the redraws after marks change.
 //
-// Other features: setConflictOverlayHidden(on) (state.js) hides the drawing's overlay;
+// Other features: setConflictOverlayHidden(on) (state.js) hides the drawing's overlay
+// (it follows the relations flag of core/relations.js);
 // conflictEdited (state.js) tells of every correction with its action.activity.
 
 import { registerAction } from '../../core/actions.js';
 import { readJSON } from '../../core/store.js';
 import { reportError } from '../../core/errors.js';
+import { relationsVisible, relationsVisibilityChanged } from '../../core/relations.js';
 import { setOverEdgeSource } from '../feature.js';
 import { registerEditAction, containerKeysRenamed, getAreaModel } from '../state.js';
 import { REDUCED_FOOTPRINT } from '../layout/layout.js';
@@ -21,7 +23,7 @@ import { registerLayoutSection, registerAreaLayer, plantingViewDrawn, redrawView
 import { registerBedInfoSection, refreshBedInfo } from '../planting/area-dialog-view.js';
 import { CONFLICT_EDITS } from './edits.js';
 import { seasonExternal } from './stored.js';
-import { followGardenChanges, conflictMarksChanged, armPendingMove } from './state.js';
+import { followGardenChanges, conflictMarksChanged, armPendingMove, setConflictOverlayHidden } from './state.js';
 import { externalOn, fillExternal, renameAreas as renameWarnings } from './warning-store.js';
 import { renameAreas as renameSpatial } from './spatial-store.js';
 import { buildConflictPanel } from './panel-view.js';
@@ -87,6 +89,9 @@ export const conflictsFeature = {
       reportError('conflicts:season', err);
     }
     followGardenChanges();
+    // the overlay shows while plant relationships are shown (the library's switch)
+    setConflictOverlayHidden(!relationsVisible());
+    relationsVisibilityChanged.add((on) => setConflictOverlayHidden(!on));
     for (const type of ['pointerdown', 'keydown']) document.addEventListener(type, armPendingMove, { capture: true, once: true });
     containerKeysRenamed.add((change) => {
       renameWarnings(change);
