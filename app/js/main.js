@@ -10,6 +10,7 @@ import { plannerFeature } from './planner/feature.js';
 import { plantingViewFeature } from './planner/planting/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { journalFeature } from './journal/feature.js';
+import { twinFeature } from './twin/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -25,6 +26,7 @@ start({
     plantingViewFeature,
     outputsFeature,
     journalFeature,
+    twinFeature,
     updatesFeature,
   ],
 });

@@ -23,6 +23,7 @@ const PLATFORM = new Set([
   'core/i18n-page.js', 'core/print.js', 'core/relabel.js', 'core/shell.js', 'core/store.js',
   'core/storage-status.js', 'core/tabs.js', 'core/toast.js', 'core/toolbar.js', 'core/ui-language.js',
   'journal/journal-store.js',
+  'twin/future-store.js', 'twin/sources.js', 'twin/twin-api.js',
   'update/check-button.js', 'update/desktop-controller.js', 'update/desktop-updater.js',
   'update/environment.js', 'update/last-check.js', 'update/status-panel.js', 'update/sw-client.js',
   'update/web-controller.js', 'update/web-updater.js',
