@@ -164,17 +164,17 @@ export function mountTwinView(host, ctx = {}) {
     const name = html`${icon(id)} ${cropName(id)}`;
     const locWithRemainder = locs.filter((l) => l.remaining > 0);
     return html`<tr class=${open ? 'fx-open' : ''}>
-        <td>${remaining > 0 ? html`<button type="button" class="fx-link" data-fx="plantCrop" data-crop=${id}>${name}</button>` : name}</td>
+        <td class="fx-crop-cell">${remaining > 0 ? html`<button type="button" class="fx-link" data-fx="plantCrop" data-crop=${id}>${name}</button>` : name}
+          ${lines.length ? html`<br><button type="button" class="fx-link fx-small" data-fx="toggleLocations" data-crop=${id} aria-expanded=${open ? 'true' : 'false'}>
+            ${open ? '▾' : '▸'} ${tf('location_count', { count: lines.length })}</button>` : nothing}</td>
         <td>${remaining > 0 ? html`<button type="button" class="fx-link" data-fx="plantCrop" data-crop=${id}>${plan}</button>` : plan}</td>
         <td>${a.initial}</td><td>${a.replacement}</td><td>${a.supplemental}</td><td>${a.succession}</td><td>${a.failed}</td>
         <td><b>${a.current}</b></td><td>${harvestText(a)}</td>
         <td><span class="fx-progress" role="img" aria-label=${`${pct} %`}><span style=${`width:${pct}%`}></span></span></td>
-        <td class="fx-actions">
-          ${remaining > 0 && locWithRemainder.length > 1 ? html`<button type="button" class="fx-btn" data-fx="toggleLocations" data-crop=${id}>${t('choose_location')}</button>` : nothing}
-          ${remaining > 0 && locWithRemainder.length === 1 ? html`<button type="button" class="fx-btn" data-fx="plantHere" data-crop=${id}
+        <td class="fx-actions-cell">
+          ${remaining > 0 && locWithRemainder.length > 1 ? html`<button type="button" class="fx-btn fx-small" data-fx="toggleLocations" data-crop=${id}>${t('choose_location')}</button>` : nothing}
+          ${remaining > 0 && locWithRemainder.length === 1 ? html`<button type="button" class="fx-btn fx-small" data-fx="plantHere" data-crop=${id}
             data-key=${locWithRemainder[0].key} data-qty=${Math.min(remaining, locWithRemainder[0].remaining)}>${tf('mark_remaining_planted', { count: Math.min(remaining, locWithRemainder[0].remaining) })}</button>` : nothing}
-          ${lines.length ? html`<button type="button" class="fx-link" data-fx="toggleLocations" data-crop=${id} aria-expanded=${open ? 'true' : 'false'}>
-            ${open ? '▾' : '▸'} ${tf('location_count', { count: lines.length })}</button>` : nothing}
         </td></tr>
       ${open ? html`<tr class="fx-loc-row"><td colspan="11">${locationTable(id, lines, remaining)}</td></tr>` : nothing}`;
   }
