@@ -12,6 +12,9 @@ import { getSelected } from '../planner/state.js';
 import { markStorageFull } from '../shell/storage-view.js';
 import { startTwin, TWIN_CHANGED } from './twin-api.js';
 import { mountTwinView } from './twin-view.js';
+import { installAddDialog } from './add-view.js';
+
+export { av1105OpenAdd, av1105Add } from './add-view.js';
 
 let view = null;
 
@@ -47,6 +50,7 @@ export const twinFeature = {
       download: (name, text) => downloadText(name, text, 'text/plain'),
       selected: getSelected,
     });
+    installAddDialog({ openTimeline: () => view.openTimeline({}) });
     const drawIfOpen = () => {
       if (activeTab() === 'twin') view.render();
     };
