@@ -1,7 +1,9 @@
 // twin: the garden twin. register(): nothing of the plan document (the twin
 // keeps its own store, future-store.js). start(): the store is read, the tab
 // 🪞 is added and drawn when shown, after a language change and after every
-// change of the entries ("brinel:twin-changed") or of the plan while it is open.
+// change of the entries ("brinel:twin-changed") or of the plan while it is open;
+// the add-with-quantities dialog (add-view.js) and the actual status on the
+// planting view (status-view.js) are installed.
 
 import { registerTab, switchTab, activeTab } from '../core/tabs.js';
 import { languageApplied, tabShown, planComputed } from '../core/hooks.js';
@@ -13,8 +15,10 @@ import { markStorageFull } from '../shell/storage-view.js';
 import { startTwin, TWIN_CHANGED } from './twin-api.js';
 import { mountTwinView } from './twin-view.js';
 import { installAddDialog } from './add-view.js';
+import { installStatusView } from './status-view.js';
 
 export { av1105OpenAdd, av1105Add } from './add-view.js';
+export { avV11022OpenStatus } from './status-view.js';
 
 let view = null;
 
@@ -51,6 +55,7 @@ export const twinFeature = {
       selected: getSelected,
     });
     installAddDialog({ openTimeline: () => view.openTimeline({}) });
+    installStatusView({ openTimeline: (prefill) => view.openTimeline(prefill), editEntry: (id) => view.editEntry(id) });
     const drawIfOpen = () => {
       if (activeTab() === 'twin') view.render();
     };
