@@ -55,6 +55,10 @@ export function actionId(prefix, now = Date.now(), random = Math.random, n = 5) 
   return `${prefix}${Math.max(0, Math.floor(now)).toString(36)}-${randomChars(n, random)}`;
 }
 
+// Entries this module has repaired; they are never changed in place, so the merge
+// before every save does not repair them again.
+const repaired = new WeakSet();
+
 /**
  * A stored or new entry repaired: unknown types, a position event without crop or
  * area, a quantity that is not a number ≥ 0 or a date that is not a calendar day
@@ -62,6 +66,7 @@ export function actionId(prefix, now = Date.now(), random = Math.random, n = 5) 
  * an unsafe photo becomes ''; texts are texts.
  */
 export function normalizeEntry(raw, { now = Date.now(), random = Math.random } = {}) {
+  if (raw && typeof raw === 'object' && repaired.has(raw)) return raw;
   if (!isPlainObject(raw)) return null;
   const type = raw.type;
   if (!EVENT_TYPES.includes(type)) return null;
@@ -105,6 +110,7 @@ export function normalizeEntry(raw, { now = Date.now(), random = Math.random } =
     out.successionPlannedDate = typeof raw.successionPlannedDate === 'string' && parseLocalDate(raw.successionPlannedDate)
       ? raw.successionPlannedDate.slice(0, 10) : '';
   }
+  repaired.add(out);
   return out;
 }
 
