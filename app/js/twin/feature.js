@@ -27,15 +27,41 @@ export function twinView() {
   return view;
 }
 
-// UI operations of the twin for other features.
+// UI operations of the twin for other features (the recording operations are in
+// twin-api.js). Each works on the open tab's view; before start they do nothing.
 export const fxSetTwinSection = (section) => {
   switchTab('twin');
   view?.openSection?.(section);
 };
+export const fxAddTwinEvent = () => view?.addFromForm();
 export const fxEditTwinEvent = (id) => view?.editEntry(id);
 export const fxCancelTwinEdit = () => view?.cancelEdit();
+export const fxDeleteTwinEvent = (id) => view?.deleteEntry(id);
 export const fxTwinFormChanged = (patch) => view?.formChanged(patch);
+export const fxTwinAreaChanged = (bedKey) => view?.formChanged({ bedKey });
+export const fxTwinApplySeries = (value) => view?.formChanged({ series: value });
 export const fxOpenTimeline = (prefill) => view?.openTimeline(prefill);
+export const fxPrepareSuccessionRun = (seriesId, run) => view?.openTimeline({ type: 'planted', purpose: 'succession', series: `${seriesId}::${run}` });
+export const fxSetTwinPhoto = (file) => view?.choosePhoto(file);
+export const fxToggleTwinLocations = (cropId) => view?.toggleLocations(cropId);
+export const fxOpenPlantingLocation = (cropId, bedKey, qty) => view?.openTimeline({ type: 'planted', purpose: 'initial', cropId, bedKey, qty });
+export const fxOpenLocationEntry = (cropId, bedKey) => view?.openTimeline({ type: 'observation', cropId, bedKey });
+export const fxOpenPlantingFromOverview = (cropId) => view?.openTimeline({ type: 'planted', purpose: 'initial', cropId });
+export const fxMarkCropPlanted = fxOpenPlantingFromOverview;
+export const fxSaveSoil = (soil) => view?.saveSoil(soil);
+export const fxSetBio = (key, on) => view?.setBio(key, on);
+export const fxPrintAnnual = () => view?.print();
+export const fxLightbox = (entryId) => view?.lightbox(entryId);
+
+export {
+  fxRecordTwinEvent, fxRecordTwinBatch, fxRecordPlantingEvents, fxValidateTwinEvent, fxValidationMessage,
+  fxTwinStateForAreaCrop, fxTwinStatusForPlant, fxTwinHistoryForAreaCrop, fxTwinActualForCrop, fxTwinLocationsForCrop,
+  fxTwinConsistencyIssues, fxUndoTwinChange, TWIN_CHANGED,
+} from './twin-api.js';
+export {
+  loadFutureStore, futureRecord, futureProfileId, updateSection, futureUnreadable, FUTURE_KEY,
+} from './future-store.js';
+export { setGuidedTargetSource, activeProfileId, plannedSeries } from './sources.js';
 
 export const twinFeature = {
   name: 'twin',

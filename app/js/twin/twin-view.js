@@ -492,7 +492,7 @@ export function mountTwinView(host, ctx = {}) {
   }
 
   async function choosePhoto(input) {
-    const file = input.files && input.files[0];
+    const file = input && input.files ? input.files[0] : input;
     if (!file) return;
     try {
       form = { ...form, photo: await reducePhoto(file, FX_MAX_PHOTO, FX_PHOTO_QUALITY, root.ownerDocument) };
@@ -571,6 +571,29 @@ export function mountTwinView(host, ctx = {}) {
   return {
     render: draw,
     openSection: (section) => setSection(section),
+    addFromForm,
+    deleteEntry,
+    choosePhoto,
+    toggleLocations(cropId) {
+      openLocations = openLocations === cropId ? '' : cropId;
+      if (twin().record.twin.section !== 'overview') saveResult(twin().setSection('overview'));
+      draw();
+    },
+    saveSoil(soil) {
+      const r = saveResult(twin().saveSoil(soil));
+      draw();
+      return r;
+    },
+    setBio(key, on) {
+      const r = saveResult(twin().setBio(key, on));
+      draw();
+      return r;
+    },
+    print: () => ctx.printDoc?.(reportDocument()),
+    lightbox(id) {
+      lightbox = twin().index().byId.get(id)?.photo || '';
+      draw();
+    },
     openTimeline,
     editEntry,
     cancelEdit() {
