@@ -19,6 +19,7 @@ import { readText, writeText } from '../core/store.js';
 import { showToast } from '../core/toast.js';
 import { switchTab } from '../core/tabs.js';
 import { lastPlan } from '../core/state.js';
+import { languageApplied } from '../core/hooks.js';
 import { CROPS, findCrop, cropNameRaw } from '../catalogue/index.js';
 import { areaLabel } from '../planner/areas/model.js';
 import { areaAddresses } from '../planner/placement/records.js';
@@ -393,6 +394,10 @@ export function installAddDialog({ openTimeline } = {}) {
     if (ev.key === 'Escape' && state.open) closeDialog();
   });
   setAddDialogOpener(() => av1105OpenAdd());
+  languageApplied.add(() => {
+    draw();
+    if (result) drawResult();
+  });
   setLinkedRestorer(restoreLinked);
   brushFinished.add(finishManual);
 }

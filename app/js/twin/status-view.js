@@ -15,6 +15,7 @@ import { formatDate } from '../core/dates.js';
 import { readJSON, writeJSON } from '../core/store.js';
 import { registerAction } from '../core/actions.js';
 import { showToast } from '../core/toast.js';
+import { languageApplied } from '../core/hooks.js';
 import { findCrop, cropNameRaw } from '../catalogue/index.js';
 import { registerLayoutSection, registerAreaLayer, plantingViewDrawn, redrawView, currentView } from '../planner/planting/drawing-view.js';
 import { registerBedInfoSection, bedInfoData, showBedInfo, refreshBedInfo } from '../planner/planting/area-dialog-view.js';
@@ -397,6 +398,7 @@ export function installStatusView(options = {}) {
   document.addEventListener('keydown', (ev) => {
     if (ev.key === 'Escape' && dialog) closeDialog();
   });
+  languageApplied.add(() => drawDialog());
   window.addEventListener(TWIN_CHANGED, () => {
     if (currentView()) redrawView();
     if (dialog) drawDialog();

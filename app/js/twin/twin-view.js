@@ -33,6 +33,8 @@ import { TWIN_TEXT, SOIL_GUIDANCE } from './messages.js';
 export const FX_MAX_PHOTO = 960;
 export const FX_PHOTO_QUALITY = 0.62;
 const SAVED_MARK_MS = 1500;
+const LIST_FIRST = 150;
+const LIST_STEP = 300;
 const MAX_ISSUES = 8;
 
 const SECTION_KEY = { overview: 'overview', timeline: 'timeline', soil: 'soil', bio: 'biodiversity', report: 'annual_report' };
@@ -56,6 +58,9 @@ export function mountTwinView(host, ctx = {}) {
   let openLocations = '';
   let lightbox = '';
   let busy = false;
+  // A long timeline is drawn in parts: the first rows at once, more each frame.
+  let listLimit = LIST_FIRST;
+  let listTimer = 0;
 
   const cropName = (id) => {
     const c = findCrop(id);
@@ -283,7 +288,7 @@ export function mountTwinView(host, ctx = {}) {
       <section class="fx-card">
         <div class="fx-row fx-head"><h3>${t('timeline')}</h3>
           ${twin().canUndo() ? html`<button type="button" class="fx-btn" id="fxUndoBtn" data-fx="undo">${t('undo')}</button>` : nothing}</div>
-        ${entries.length ? html`<ul class="fx-list" data-rows=${entries.length}>${entries.map(entryRow)}</ul>`
+        ${entries.length ? html`<ul class="fx-list" data-rows=${entries.length}>${entries.slice(0, listLimit).map(entryRow)}</ul>`
           : html`<p class="fx-muted">${t('no_events')}</p>`}
       </section>`;
   }
@@ -369,6 +374,13 @@ export function mountTwinView(host, ctx = {}) {
     else if (section === 'bio') body = bio();
     else body = report();
     render(frame(body), root);
+    if (section === 'timeline' && listLimit < twin().entries().length && !listTimer) {
+      listTimer = requestAnimationFrame(() => {
+        listTimer = 0;
+        listLimit += LIST_STEP;
+        draw();
+      });
+    }
   }
 
   function saveResult(r) {
@@ -381,6 +393,7 @@ export function mountTwinView(host, ctx = {}) {
   }
 
   function setSection(s) {
+    listLimit = LIST_FIRST;
     saveResult(twin().setSection(s));
     draw();
   }
