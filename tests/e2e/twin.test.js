@@ -152,6 +152,57 @@ test('planting today records the plants in the twin; ↶ brings back the exact p
   await ctx.assertClean(page);
 });
 
+test('after a later plan edit, ↶ of a planting today removes only its entries and keeps the later work', async () => {
+  const page = await open({ vrtniPlaner_v1: garden() });
+  await page.locator('#layoutOut .pv-area[data-key="bed0"]').waitFor();
+  await page.click(ADD_BUTTON);
+  await page.selectOption('#av1105Crop', 'solata');
+  await page.check('input[name="av1105Action"][value="planted"]');
+  await page.fill('#av1105Qty', '2');
+  await page.locator('#av1105Qty').dispatchEvent('change');
+  await page.click('#av1105Main');
+  await page.locator('#av11031Result .av-result').waitFor();
+  // another add, to the plan only: 4 + 2 + 1
+  await page.click(ADD_BUTTON);
+  await page.selectOption('#av1105Crop', 'solata');
+  await page.check('input[name="av1105Action"][value="plan"]');
+  await page.click('#av1105Main');
+  let plan;
+  for (let i = 0; i < 600 && plan?.crops?.solata !== 7; i += 1) plan = await storedPlan(page);
+  assert.equal(plan.crops.solata, 7);
+  await page.click('#av11031Result [data-add="undoPlanting"]');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).profiles.main.twin.entries.length === 0, FUTURE);
+  assert.deepEqual(await storedPlan(page), plan);
+  await ctx.assertClean(page);
+});
+
+test('placing plants by hand on the dense grid: finishing the brush records the plants painted as planted today', async () => {
+  const page = await open({ vrtniPlaner_v1: garden({ crops: { solata: 0 }, placed: { bed0: [] } }) });
+  await page.locator('#layoutOut .pv-area[data-key="bed0"]').waitFor();
+  await page.click(ADD_BUTTON);
+  await page.selectOption('#av1105Crop', 'solata');
+  await page.check('input[name="av1105Action"][value="planted"]');
+  await page.click('#av1105Manual');
+  // lettuce 25 × 25 cm on 120 × 100 cm: a 4 × 4 grid, doubled to 8 × 8
+  await page.locator('#layoutOut .pv-area[data-key="bed0"] .pv-cell >> nth=63').waitFor();
+  assert.equal(await page.locator('#layoutOut .pv-area[data-key="bed0"] .pv-cell').count(), 64);
+  await page.locator('#layoutOut .pv-area[data-key="bed0"]').scrollIntoViewIfNeeded();
+  const box = await page.locator('#layoutOut .pv-area[data-key="bed0"] .pv-hit').boundingBox();
+  for (const [gx, gy] of [[0, 0], [4, 4], [7, 2]]) {
+    await page.mouse.click(box.x + ((gx + 0.5) * box.width) / 8, box.y + ((gy + 0.5) * box.height) / 8);
+  }
+  await page.waitForFunction(() => (JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed?.bed0 || []).length === 3);
+  assert.equal((await entriesOf(page)).length, 0);
+  await page.click('#avPlannerToolbar [data-action="avFinishBrush"]');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || '{}').profiles?.main?.twin?.entries?.length === 1, FUTURE);
+  const [e] = await entriesOf(page);
+  assert.deepEqual([e.type, e.bedKey, e.quantity, e.source], ['planted', 'bed0', 3, 'manual-grid']);
+  assert.match(e.sourceActionId, /^manual-/);
+  // the grid is back to its normal spacing
+  assert.equal(await page.evaluate(async () => (await import('/js/planner/planting/state.js')).isDenseGrid()), false);
+  await ctx.assertClean(page);
+});
+
 test('when the twin cannot be written, planting today records nothing and the plan stays as it was', async () => {
   const refuse = () => {
     const set = Storage.prototype.setItem;
