@@ -92,17 +92,26 @@ function barTemplate() {
     </span></div>`;
 }
 
-function badgeTemplate(c, st) {
-  const b = badgeOf(st.status, c.pickR);
-  const title = svg`<title>${c.name} · ${t(st.status)}</title>`;
-  const at = `translate(${r1(c.x)} ${r1(c.y)})`;
-  if (b.kind === 'cross') {
-    const h = r1(b.half);
-    return svg`<g class="av-st-badge" data-av-status="failed" transform=${at}>${title}
-      <path d=${`M${-h} ${-h}L${h} ${h}M${h} ${-h}L${-h} ${h}`}></path></g>`;
-  }
-  return svg`<g class="av-st-badge" data-av-status=${st.status} transform=${at}>${title}
-    <circle cx=${r1(b.cx)} cy=${r1(b.cy)} r=${r1(b.r)}></circle></g>`;
+// The badges of one area as one path per status (a disc or a cross per plant), so a
+// garden of thousands of plants costs four elements an area, not one per plant.
+function badgePaths(cells, list) {
+  const d = { planned: [], growing: [], harvested: [], failed: [] };
+  cells.forEach((c, i) => {
+    const status = list[i].status;
+    const b = badgeOf(status, c.pickR);
+    if (b.kind === 'cross') {
+      const h = r1(b.half);
+      const x = r1(c.x);
+      const y = r1(c.y);
+      d.failed.push(`M${r1(x - h)} ${r1(y - h)}L${r1(x + h)} ${r1(y + h)}M${r1(x + h)} ${r1(y - h)}L${r1(x - h)} ${r1(y + h)}`);
+    } else {
+      const cx = r1(c.x + b.cx);
+      const cy = r1(c.y + b.cy);
+      const r = r1(b.r);
+      d[status].push(`M${r1(cx - r)} ${cy}a${r} ${r} 0 1 0 ${r1(2 * r)} 0a${r} ${r} 0 1 0 ${r1(-2 * r)} 0`);
+    }
+  });
+  return d;
 }
 
 function areaLayer(area) {
@@ -113,7 +122,11 @@ function areaLayer(area) {
   }
   const list = areaStatuses(area.key, cells, twin());
   statusesByArea.set(area.key, list);
-  return svg`<g class="av-st-badges" pointer-events="none">${cells.map((c, i) => badgeTemplate(c, list[i]))}</g>`;
+  // badges only in status mode: outside it they would only weigh on every draw
+  if (!mode) return nothing;
+  const d = badgePaths(cells, list);
+  return svg`<g class="av-st-badges" pointer-events="none">${Object.keys(d).filter((k) => d[k].length).map((k) => svg`<path
+    class="av-st-badge" data-av-status=${k} d=${d[k].join('')}></path>`)}</g>`;
 }
 
 // The statuses of the last draw onto the markers themselves.
