@@ -76,6 +76,24 @@ test('the timeline form records a planting; the same planting again asks first a
   await ctx.assertClean(page);
 });
 
+test('the annual report is printed from a prepared document with the entries as text', async () => {
+  const note = '<img src=x onerror=alert(1)> snails';
+  const page = await open({
+    vrtniPlaner_v1: garden(),
+    [FUTURE]: { profiles: { main: { twin: { section: 'report', entries: [{ id: 'evt-a', date: '2026-05-02', type: 'problem', note }] } } } },
+  }, () => {
+    window.print = () => { (window.top.__prints ||= []).push(window === window.top ? 'page' : document.title); };
+  });
+  await page.click('#tab-twin');
+  await page.click('#fxTwinOut [data-fx="print"]');
+  await page.waitForFunction(() => (window.__prints || []).length > 0);
+  assert.deepEqual(await page.evaluate(() => window.__prints), ['Brinel — Letno poročilo']);
+  const text = await page.evaluate(() => document.querySelector('iframe.print-frame')?.srcdoc ?? '');
+  assert.match(text, /&lt;img src=x onerror=alert\(1\)&gt; snails/);
+  assert.doesNotMatch(text, /<img|<script/);
+  await ctx.assertClean(page);
+});
+
 test('an unreadable twin record is kept under its copy key and offered as a file; writes go on after that', async () => {
   const page = await open({ vrtniPlaner_v1: garden(), [FUTURE]: '{"profiles": {"main": ' });
   await page.click('#tab-twin');

@@ -107,6 +107,21 @@ describe('area-crop state and validation', () => {
     assert.equal(findDuplicate(entries, normalizeEntry(planted(1, 'initial', { date: DAY, sourceActionId: 'a2', bedKey: 'bed1' }))), null);
   });
 
+  test('stored entries that contradict each other are listed, with planned pairs that have no entries checked too', () => {
+    const stored = [
+      { id: 'a', date: DAY, type: 'failed', cropId: 'solata', bedKey: 'bed0', quantity: 3, unit: 'pcs' },
+      { id: 'b', date: DAY, type: 'planted', cropId: 'solata', bedKey: 'bed0', quantity: 2, unit: 'pcs', plantingPurpose: 'initial' },
+      { id: 'c', date: DAY, type: 'planted', cropId: 'por', bedKey: 'bed1', quantity: 2, unit: 'pcs', plantingPurpose: 'replacement' },
+    ];
+    const { twin } = twinWith({ planned: { 'bed0|solata': 2, 'bed2|korenje': 5 }, record: { twin: { entries: stored } } });
+    assert.deepEqual(twin.consistencyIssues().map((i) => [i.key, i.cropId, i.state.rawCurrent, i.state.overReplacement]),
+      [['bed0', 'solata', -1, 0], ['bed1', 'por', 2, 2]]);
+    // nothing that keeps a pair unsound is accepted, but mending it is
+    assert.equal(twin.commit(harvested(1)).code, 'harvest_limit');
+    assert.equal(twin.commit(planted(1, 'supplemental')).ok, true);
+    assert.deepEqual(twin.consistencyIssues().map((i) => i.key), ['bed1']);
+  });
+
   test('deleting the planting a later failure depends on is refused; deleting the failure is not', () => {
     const { twin } = twinWith({ planned: { 'bed0|solata': 4 } });
     const p = twin.commit(planted(4)).entry;

@@ -19,7 +19,7 @@ import { formatDate } from '../core/dates.js';
 import { localDateISO, isSafeImageDataUrl } from '../core/helpers.js';
 import { VERSION } from '../core/version.js';
 import { reducePhoto } from '../core/photo-view.js';
-import { CROPS, findCrop, cropNameRaw, cropIcon } from '../catalogue/index.js';
+import { CROPS, findCrop, cropNameRaw, cropIcon, escapeHtml } from '../catalogue/index.js';
 import {
   twin, recordPlantings, fxRecordTwinEvent, fxUndoTwinChange, fxValidationMessage, areaLabelOf, planFiguresNow,
 } from './twin-api.js';
@@ -340,8 +340,7 @@ export function mountTwinView(host, ctx = {}) {
     const rec = tw.record.twin;
     const rows = overviewCrops().map((id) => ({ id, a: tw.actualFor(id), plan: tw.planCountFor(id) }));
     const checked = HABITATS.filter((h) => rec.biodiversity[h]);
-    const doc = html`<!doctype html><html lang=${l}><head><meta charset="utf-8"><title>Brinel — ${t('report_title')}</title>
-      <link rel="stylesheet" href="css/print-doc.css"></head><body>
+    const body = html`
       <h1>Brinel — ${t('report_title')}</h1>
       <p class="muted">${formatDate(localDateISO(new Date()), l)} · ${t('report_release')} ${VERSION}</p>
       <h2>${t('report_summary')}</h2>
@@ -356,11 +355,13 @@ export function mountTwinView(host, ctx = {}) {
         ${e.cropId ? html` · ${cropName(e.cropId)}` : nothing}${isPosition(e.type) || e.quantity > 0 ? html` · ${e.quantity} ${t(e.unit)}` : nothing}
         ${e.bedKey ? html` · ${areaLabelOf(e.bedKey, l)}` : nothing}
         ${e.successionId ? html` · ${t('succession_linked')}` : nothing}
-        ${e.note ? html`<div>${e.note}</div>` : nothing}</div>`)}
-      </body></html>`;
+        ${e.note ? html`<div>${e.note}</div>` : nothing}</div>`)}`;
+    // the body drawn as text-safe markup; the frame around it holds no data
     const box = document.createElement('div');
-    render(doc, box);
-    return `<!doctype html>${box.innerHTML}`;
+    render(body, box);
+    const title = escapeHtml(`Brinel — ${t('report_title')}`);
+    return `<!doctype html><html lang="${escapeHtml(l)}"><head><meta charset="utf-8"><title>${title}</title>`
+      + `<link rel="stylesheet" href="css/print-doc.css"></head><body>${box.innerHTML}</body></html>`;
   }
 
   // ------------------------------------------------------------ drawing
