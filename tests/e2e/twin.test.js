@@ -243,6 +243,21 @@ test('when the twin cannot be written, planting today records nothing and the pl
   await ctx.assertClean(page);
 });
 
+test('removing a bed: entries follow the renumbered beds, the removed bed keeps its history under a retired key', async () => {
+  const planted = (id, bedKey, quantity) => ({ id, date: '2026-05-01', type: 'planted', cropId: 'solata', bedKey, quantity, unit: 'pcs', plantingPurpose: 'initial' });
+  const page = await open({
+    vrtniPlaner_v1: garden({ beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }, { kind: 'raised', w: 120, l: 200, h: 40 }] }),
+    [FUTURE]: { profiles: { main: { twin: { entries: [planted('evt-b', 'bed1', 3), planted('evt-a', 'bed0', 2)] } } } },
+  });
+  await page.locator('#layoutOut .pv-area[data-key="bed1"]').waitFor();
+  await page.evaluate(async () => (await import('/js/core/actions.js')).runAction('removeBed', { dataset: { key: 'bed0' } }));
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).profiles.main.twin.entries.some((e) => e.bedKey.startsWith('retired-')), FUTURE);
+  const keys = Object.fromEntries((await entriesOf(page)).map((e) => [e.id, e.bedKey]));
+  assert.equal(keys['evt-b'], 'bed0');
+  assert.match(keys['evt-a'], /^retired-[0-9a-z]+-bed0$/);
+  await ctx.assertClean(page);
+});
+
 test('a 4000 × 3000 photo is stored as 960 × 720 and a square one as 960 × 960', async () => {
   const page = await open({});
   const sizes = await page.evaluate(async () => {
