@@ -57,7 +57,6 @@ export function mountTwinView(host, ctx = {}) {
   let savedTimer = null;
   let openLocations = '';
   let lightbox = '';
-  let busy = false;
   // A long timeline is drawn in parts: the first rows at once, more each frame.
   let listLimit = LIST_FIRST;
   let listTimer = 0;
@@ -402,7 +401,6 @@ export function mountTwinView(host, ctx = {}) {
   // ------------------------------------------------------------ recording from the form
 
   function addFromForm() {
-    if (busy) return;
     const tw = twin();
     const c = formContext();
     const { form: f } = coherentForm(form, c);
