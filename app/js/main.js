@@ -16,6 +16,7 @@ import { outputsFeature } from './outputs/feature.js';
 import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
+import { twinFeature } from './twin/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -37,6 +38,7 @@ start({
     designerFeature,
     journalFeature,
     gardenFeature,
+    twinFeature,
     updatesFeature,
   ],
 });

@@ -17,3 +17,12 @@ export async function stroke(page, points) {
   for (const p of points.slice(1)) await page.mouse.move(p.x, p.y);
   await page.mouse.up();
 }
+
+/**
+ * Opens the plant picker for the brush. The workspace's "🌱 Dodaj" opens the add
+ * dialog once that is installed, so the picker is opened through its operation.
+ */
+export async function openPlantPicker(page) {
+  await page.evaluate(async () => (await import('/js/planner/planting/workspace-view.js')).avOpenPlantPicker('brush'));
+  await page.locator('#avPlantPicker').waitFor();
+}

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
-import { area, cellPoint, stroke } from './planting-helpers.js';
+import { area, cellPoint, stroke, openPlantPicker } from './planting-helpers.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -35,7 +35,7 @@ test('a brush stroke plants the cells on its line with their slots and centres; 
   const page = await open({
     [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { solata: 0, paradiznik: 0 }, placed: { bed0: [] } },
   });
-  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  await openPlantPicker(page);
   await page.click('#avPlantPicker [data-pick="solata"]');
   assert.equal(await page.isHidden('#avPlantPicker'), true);
   assert.equal(await page.textContent('#avPlannerToolbar .av-tb-status'), 'Sajenje: Solata. Povleci po mreži.');
@@ -245,7 +245,7 @@ test('the workspace label, and the crop chips of the plan and of the picker with
   const chips = () => page.$$eval('#avPlantPicker .av-pick-chip', (els) => els.map((e) => [e.dataset.pick, e.title, e.querySelector('span').textContent]));
   assert.equal(await page.textContent('#layoutOut .av-ws-label'), '🌿 Delovni pogled Izberi »Dodaj«, nato rastlino in povleci po mreži.');
   assert.deepEqual(await page.$$eval('#layoutOut .pv-chip', (els) => els.map((e) => [e.dataset.palette, e.title])), [['paradiznik', '6× Paradižnik']]);
-  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  await openPlantPicker(page);
   assert.deepEqual(await chips(), [['paradiznik', '6× Paradižnik', '6× Paradižnik'], ['solata', 'Solata', 'Solata']]);
   await page.keyboard.press('Escape');
 
@@ -253,7 +253,7 @@ test('the workspace label, and the crop chips of the plan and of the picker with
   assert.equal(await page.textContent('#layoutOut .av-ws-label'), '🌿 Workspace Choose “Add”, then choose a plant and drag across the grid.');
   assert.equal(await page.textContent('#avPlannerToolbar [data-action="avOpenSettings"]'), '⚙️ Configuration mode');
   assert.equal(await page.getAttribute('#layoutOut .pv-chip[data-palette="paradiznik"]', 'title'), '6× Tomato');
-  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  await openPlantPicker(page);
   assert.deepEqual(await chips(), [['paradiznik', '6× Tomato', '6× Tomato'], ['solata', 'Lettuce', 'Lettuce']]);
   await ctx.assertClean(page);
 });
@@ -274,7 +274,7 @@ test('crop names and area labels from stored data are shown as text in titles, c
   assert.match(await page.textContent('#layoutOut .pv-chip[data-palette="custom_k1"]'), /16× <img src=x/);
   await page.hover(`${area('z1')} .pv-plant:first-child .pv-mark`);
   assert.equal(await page.textContent('#pvTip'), evil, 'the tooltip of a plant');
-  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  await openPlantPicker(page);
   assert.equal(await page.textContent('#avPlantPicker [data-pick="custom_k1"] span'), `16× ${evil}`);
   assert.equal(await page.getAttribute('#avPlantPicker [data-pick="custom_k1"]', 'title'), `16× ${evil}`);
   await page.keyboard.press('Escape');

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
-import { area, cellPoint, stroke } from './planting-helpers.js';
+import { area, cellPoint, stroke, openPlantPicker } from './planting-helpers.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -69,7 +69,7 @@ const EDITS = [
     name: 'a brush stroke over an emptied bed',
     seed: bed({ crops: { solata: 0 }, placed: { bed0: [] } }),
     async prepare(page) {
-      await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+      await openPlantPicker(page);
       await page.click('#avPlantPicker [data-pick="solata"]');
     },
     async edit(page) {
@@ -192,7 +192,7 @@ for (const c of EDITS) {
 
 test('a stroke is one step saved once; Ctrl+Z in a text field types nothing and undoes nothing; the keys step through the history', async () => {
   const page = await open({ [LS_KEY]: bed({ crops: { solata: 0 }, placed: { bed0: [] } }) });
-  await page.click('#avPlannerToolbar [data-action="avOpenPlantPicker"]');
+  await openPlantPicker(page);
   await page.click('#avPlantPicker [data-pick="solata"]');
   const empty = await storedText(page);
 

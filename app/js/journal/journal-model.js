@@ -15,6 +15,7 @@
 
 import { shiftMonth } from '../location/model.js';
 import { isSafeImageDataUrl, normalizeHttpUrl, localDateISO, parseLocalDate, isPlainObject } from '../core/helpers.js';
+import { fitPhotoSize } from '../core/photo.js';
 import { parseNumber } from '../core/numbers.js';
 import { GUIDE, RESOURCES } from './journal-content.js';
 import { jt } from './messages.js';
@@ -412,23 +413,9 @@ export function yearChart(diary, year) {
 // ---------------------------------------------------------------------------
 // Photos
 
-// Size of the reduced photo: the longer side at most `max` px, the other
-// scaled to the nearest pixel; smaller images keep their size. null for a
-// size that is not a positive number.
+// Size of the reduced photo (core/photo.js): the longer side at most `max` px.
 export function photoTargetSize(width, height, max = PHOTO_MAX_SIDE) {
-  if (!(width > 0) || !(height > 0) || !Number.isFinite(width) || !Number.isFinite(height)) return null;
-  let w = Math.round(width);
-  let h = Math.round(height);
-  if (w > h) {
-    if (w > max) {
-      h = Math.max(1, Math.round((h * max) / w));
-      w = max;
-    }
-  } else if (h > max) {
-    w = Math.max(1, Math.round((w * max) / h));
-    h = max;
-  }
-  return { width: w, height: h };
+  return fitPhotoSize(width, height, max);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,7 @@ import { repeat } from '../../vendor/lit-html/directives/repeat.js';
 import { guard } from '../../vendor/lit-html/directives/guard.js';
 import { currentLang, SUPPORTED_UI_LANGUAGES } from '../core/lang.js';
 import { isSafeImageDataUrl } from '../core/helpers.js';
+import { reducePhoto as reducePhotoFile } from '../core/photo-view.js';
 import { formatDate } from '../core/dates.js';
 import { coreText } from '../core/i18n.js';
 import { STORAGE_WARN_PCT } from '../core/storage-meter.js';
@@ -53,10 +54,10 @@ import { storageMeterText, storageFullText } from '../core/storage-status.js';
 import { CROPS, findCrop, cropNameRaw, cropIcon, cropArt } from '../catalogue/index.js';
 import { cropSvgTemplate, artShapes } from '../catalogue/crop-art-view.js';
 import {
-  DIARY_CATS, CAT_ICON, WEATHER, WEATHER_NONE_ICON, DIARY_FILTERS, PHOTO_QUALITY, PHOTO_TYPE,
+  DIARY_CATS, CAT_ICON, WEATHER, WEATHER_NONE_ICON, DIARY_FILTERS, PHOTO_QUALITY, PHOTO_MAX_SIDE,
   CHART_STRIP_PX, todayISO, makeReminder, sortedReminders, reminderMark, makeEntry, treeEntry, diaryRows,
   consideredCrops, monthSuggestions, suggestionText, yieldSummary, yieldAmountText, formatAmount, yearChart,
-  photoTargetSize, makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl, LIMITS,
+  makeTip, guideTopics, resourceGroups, appendItem, removeAt, toggleReminderAt, cleanUrl, LIMITS,
 } from './journal-model.js';
 import { journalStore } from './journal-store.js';
 import { jt, jtf } from './messages.js';
@@ -65,30 +66,9 @@ import { jt, jtf } from './messages.js';
 // Photo reduction
 
 // Reads an image file, scales it so its longer side is at most 850 px and
-// encodes it as JPEG (quality 0.6). Resolves to the data URL; rejects when the
-// file cannot be decoded or the result is not a safe image.
-export async function reducePhoto(file, doc = globalThis.document) {
-  if (!file || typeof file !== 'object') throw new Error('no file');
-  const url = URL.createObjectURL(file);
-  try {
-    const img = new Image();
-    img.decoding = 'async';
-    img.src = url;
-    await img.decode();
-    const size = photoTargetSize(img.naturalWidth, img.naturalHeight);
-    if (!size) throw new Error('image has no size');
-    const canvas = doc.createElement('canvas');
-    canvas.width = size.width;
-    canvas.height = size.height;
-    const g = canvas.getContext('2d');
-    if (!g) throw new Error('no drawing surface');
-    g.drawImage(img, 0, 0, size.width, size.height);
-    const data = canvas.toDataURL(PHOTO_TYPE, PHOTO_QUALITY);
-    if (!isSafeImageDataUrl(data)) throw new Error('encoding failed');
-    return data;
-  } finally {
-    URL.revokeObjectURL(url);
-  }
+// encodes it as JPEG (quality 0.6) through the shared reducer.
+export function reducePhoto(file, doc = globalThis.document) {
+  return reducePhotoFile(file, PHOTO_MAX_SIDE, PHOTO_QUALITY, doc);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 //     record({before, after, ...})         a new step (the redo stack empties)
 //     undo() / redo()                      → the step to restore (before / after),
 //                                          or null
+//     peek()                               the step undo() would restore, or null
 //     canUndo() / canRedo() / clear() / size()
 //
 // A step's `before` is restored in reverse order of capture and its `after` in
@@ -110,6 +111,8 @@ export function createHistory({ limit = HISTORY_LIMIT } = {}) {
       past.push(step);
       return step;
     },
+    /** The step undo() would restore, or null (not removed). */
+    peek: () => past[past.length - 1] || null,
     canUndo: () => past.length > 0,
     canRedo: () => future.length > 0,
     size: () => ({ undo: past.length, redo: future.length }),

@@ -20,6 +20,10 @@
 //                         (a brush stroke) are one step, committed by endBatch().
 //   undo() / redo()       restore a step's records and end in the same commit
 //   canUndo() / canRedo() / clearHistory(); historyChanged after every change
+//   lastEdit()            {type, data} of the step undo() would restore, or null
+//   editGeneration()      a number that changes with every committed plan edit
+// An edit may also name the crop selection ({field: 'selected'}): it is captured and
+// restored with the placement records. Its apply changes it through ctx.setSelected.
 // The history lives for the session (at most HISTORY_LIMIT steps); it is cleared
 // when the garden is replaced, when items are renumbered and when plants are cleared.
 //
@@ -230,6 +234,39 @@ export function rememberDrawnPositions(layout, sizeOf) {
 
 const editActions = new Map();
 let history = createHistory({ limit: HISTORY_LIMIT });
+let generation = 0;
+
+/** Changes with every committed plan edit (commit, layout edit, dispatch, undo, redo). */
+export function editGeneration() {
+  return generation;
+}
+
+// What the history captures and restores: the placement records, and the crop
+// selection under the address {field: 'selected'}.
+const hasOwnKey = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+const editRecords = new Proxy({}, {
+  get: (_, k) => (k === 'selected' ? selected : placement[k]),
+  set: (_, k, v) => {
+    if (k === 'selected') {
+      selected = v && typeof v === 'object' ? { ...v } : {};
+      notify('selection');
+    } else placement[k] = v;
+    return true;
+  },
+  has: (_, k) => k === 'selected' || k in placement,
+  deleteProperty: (_, k) => {
+    if (k !== 'selected') delete placement[k];
+    return true;
+  },
+  getOwnPropertyDescriptor: (_, k) => (k === 'selected' || hasOwnKey(placement, k)
+    ? { value: k === 'selected' ? selected : placement[k], writable: true, enumerable: true, configurable: true }
+    : undefined),
+});
+
+function setSelectedInEdit(next) {
+  selected = next && typeof next === 'object' ? { ...next } : {};
+  notify('selection');
+}
 let batch = null; // { id, type, commit, ids: Set, addresses, before, dirty } while a batch is open
 
 // () => void after the history changed (a step recorded, undone, redone, cleared).
@@ -238,18 +275,30 @@ export const historyChanged = createHook('historyChanged');
 /**
  * Registers an edit action type:
  *   touches(action, ctx) → the addresses of the records it may change ({field, key})
- *   apply(placement, action, ctx) → {changed, ...}; changes the records in place
+ *   apply(placement, action, ctx) → {changed, data?, ...}; changes the records in place
  *   commit 'layout' (recompute at once, draw, save) | 'editor' (commit()) | 'save'
  *          | a function run instead
  *   outside {capture() → value, restore(value)}: records of the edit kept outside the
  *          placement state (the bed layout and bed sizes of the layout editor),
  *          captured before and after and restored by undo and redo (not in batches)
- * ctx = {layout (the plan drawn), env (plannerEnv)}. Returns a remover.
+ *   undone(data), redone(data)   optional: what the edit did outside the planner's
+ *                         records follows an undo or redo of its step (data: what apply
+ *                         returned as data); redone returning false takes the redo back
+ * ctx = {layout (the plan drawn), env (plannerEnv), setSelected}. Returns a remover.
  */
-export function registerEditAction(type, { touches, apply, commit = 'layout', outside = null } = {}) {
+export function registerEditAction(type, {
+  touches, apply, commit = 'layout', outside = null, undone = null, redone = null,
+} = {}) {
   if (typeof type !== 'string' || !type) throw new TypeError('registerEditAction: type required');
   if (typeof touches !== 'function' || typeof apply !== 'function') throw new TypeError(`registerEditAction(${type}): touches and apply required`);
-  const def = { touches, apply, commit, outside: outside && typeof outside.capture === 'function' && typeof outside.restore === 'function' ? outside : null };
+  const def = {
+    touches,
+    apply,
+    commit,
+    outside: outside && typeof outside.capture === 'function' && typeof outside.restore === 'function' ? outside : null,
+    undone,
+    redone,
+  };
   editActions.set(type, def);
   return () => {
     if (editActions.get(type) === def) editActions.delete(type);
@@ -257,6 +306,7 @@ export function registerEditAction(type, { touches, apply, commit = 'layout', ou
 }
 
 function finishEdit(kind) {
+  generation += 1;
   if (typeof kind === 'function') return kind();
   if (kind === 'layout') return commitLayoutEdit();
   if (kind === 'editor') return commit({ plants: true });
@@ -278,7 +328,7 @@ function addressId(a) {
 export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
   const def = action && editActions.get(action.type);
   if (!def) throw new Error(`unknown edit action: ${action && action.type}`);
-  const context = { layout: lastPlan?.layout ?? null, env: null, ...(ctx || {}) };
+  const context = { layout: lastPlan?.layout ?? null, env: null, setSelected: setSelectedInEdit, ...(ctx || {}) };
   if (!context.env) context.env = plannerEnv();
   const addresses = def.touches(action, context) || [];
   if (batchId !== null && batchId !== undefined) {
@@ -289,7 +339,7 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
       batch.ids.add(addressId(a));
       batch.addresses.push(a);
     }
-    batch.before.push(...captureRecords(placement, fresh));
+    batch.before.push(...captureRecords(editRecords, fresh));
     const result = def.apply(placement, action, context) || { changed: false };
     if (result.changed) {
       // listeners hear of the batch when it ends; until then only its own view redraws
@@ -299,14 +349,14 @@ export function dispatch(action, { batch: batchId = null, ctx = null } = {}) {
     return result;
   }
   if (batch) endBatch(batch.id);
-  const before = captureRecords(placement, addresses);
+  const before = captureRecords(editRecords, addresses);
   const outBefore = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
   const result = def.apply(placement, action, context) || { changed: false };
-  const after = captureRecords(placement, addresses);
+  const after = captureRecords(editRecords, addresses);
   const outAfter = def.outside ? JSON.stringify(def.outside.capture() ?? null) : null;
   if (sameRecords(before, after) && outBefore === outAfter) return { ...result, changed: false };
   const outside = def.outside ? { restore: def.outside.restore, before: outBefore, after: outAfter } : null;
-  history.record({ type: action.type, commit: def.commit, before, after, outside });
+  history.record({ type: action.type, commit: def.commit, before, after, outside, data: result.data });
   notify('placement');
   historyChanged.run();
   finishEdit(def.commit);
@@ -322,7 +372,7 @@ export function endBatch(id = batch?.id) {
   if (!b || b.id !== id) return false;
   batch = null;
   if (!b.dirty) return false;
-  const after = captureRecords(placement, b.addresses);
+  const after = captureRecords(editRecords, b.addresses);
   if (!sameRecords(b.before, after)) {
     history.record({ type: b.type, commit: b.commit, before: b.before, after });
     historyChanged.run();
@@ -333,7 +383,7 @@ export function endBatch(id = batch?.id) {
 }
 
 function restoreStep(snaps, reverse) {
-  restoreRecords(placement, snaps, { reverse });
+  restoreRecords(editRecords, snaps, { reverse });
   // a message about counts that are no longer there would mislead
   for (const s of snaps) if (s.field === 'manual' && s.key !== undefined) delete placement.optMsg[s.key];
 }
@@ -345,6 +395,14 @@ export function undo() {
   if (!step) return false;
   restoreStep(step.before, true);
   if (step.outside) step.outside.restore(JSON.parse(step.outside.before));
+  const def = editActions.get(step.type);
+  if (def?.undone) {
+    try {
+      def.undone(step.data);
+    } catch (err) {
+      console.error(`[planner] undo of ${step.type}`, err);
+    }
+  }
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);
@@ -358,10 +416,31 @@ export function redo() {
   if (!step) return false;
   restoreStep(step.after, false);
   if (step.outside) step.outside.restore(JSON.parse(step.outside.after));
+  const def = editActions.get(step.type);
+  let kept = true;
+  if (def?.redone) {
+    try {
+      kept = def.redone(step.data) !== false;
+    } catch (err) {
+      console.error(`[planner] redo of ${step.type}`, err);
+      kept = false;
+    }
+  }
+  if (!kept) {
+    history.undo();
+    restoreStep(step.before, true);
+    if (step.outside) step.outside.restore(JSON.parse(step.outside.before));
+  }
   notify('placement');
   historyChanged.run();
   finishEdit(step.commit);
   return true;
+}
+
+/** {type, data} of the step undo() would restore, or null. */
+export function lastEdit() {
+  const step = batch ? null : history.peek();
+  return step ? { type: step.type, data: step.data } : null;
 }
 
 export function canUndo() {
@@ -406,6 +485,7 @@ registerEditAction('resetPositions', {
  * before may have its wanted count lowered (a resized area never lowers one).
  */
 export function commit({ plants = false } = {}) {
+  generation += 1;
   pendingCommit = true;
   if (plants) pendingPlantEdit = true;
   return commitChange();
@@ -424,6 +504,7 @@ export function save() {
 
 /** Marks the change that just happened as committed (change events of the input column). */
 export function markCommitted() {
+  generation += 1;
   pendingCommit = true;
 }
 
@@ -447,6 +528,7 @@ export function takeCommit() {
  * edit committed, keep remembered positions, draw and save.
  */
 export function commitLayoutEdit() {
+  generation += 1;
   pendingCommit = true;
   pendingAfterEdit = true;
   notify('placement');

@@ -23,6 +23,7 @@
 //   removePlacement(ci, pi, {fix})      removes plant pi of the area drawn at ci
 //                                       (fix: an automatic area becomes free first)
 //   brushCellFromPointer(event, area)   the grid cell under the pointer, or null
+//   setPlantPressHandler(fn)            a press on a plant goes to fn first (status mode)
 
 import { render } from '../../../vendor/lit-html/lit-html.js';
 import { lastPlan } from '../../core/state.js';
@@ -186,12 +187,31 @@ function endStroke() {
 
 // ---------------------------------------------------------------- dragging and removing plants
 
+let plantPressHandler = null;
+
+/**
+ * A press on a plant goes to fn({area, index, cell}) first (the actual-status mode);
+ * when fn returns true the press does nothing else: no drag, stroke or free placement.
+ */
+export function setPlantPressHandler(fn) {
+  plantPressHandler = typeof fn === 'function' ? fn : null;
+}
+
 function pressPlant(e, areaEl, plantEl) {
   const v = liveView();
   const a = v && areaOf(v, areaEl);
   const pi = plantIndex(plantEl);
   if (!a || !Number.isInteger(pi) || !a.pc.cells[pi]) return;
   e.preventDefault();
+  if (plantPressHandler) {
+    let taken = false;
+    try {
+      taken = plantPressHandler({ area: a, index: pi, cell: a.pc.cells[pi] }) === true;
+    } catch (err) {
+      reportError('plantPress', err);
+    }
+    if (taken) return;
+  }
   if (isSingleDelete()) {
     if (removePlacement(a.ci, pi, { fix: true })) showToast(PLANTING_TEXT.t('single_removed'), 'ok');
     return;

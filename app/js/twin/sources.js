@@ -1,0 +1,47 @@
+// What the garden twin reads from records other features own. Each is one
+// small function so that it can be pointed at its owner's module later.
+//
+//   activeProfileId()        the active garden profile ("main" when none)
+//   plannedSeries()          the planned succession series, repaired
+//   setGuidedTargetSource(fn) / guidedTarget(cropId)
+//                            the garden-wide target a guided workflow sets for a
+//                            crop (a number ≥ 0), or null; none until one is set
+
+import { readJSON } from '../core/store.js';
+import { isPlainObject } from '../core/helpers.js';
+import { normalizeSeries } from './twin-model.js';
+import { DEFAULT_PROFILE } from './future-model.js';
+
+export const PROFILES_KEY = 'brinel_profiles_v130';
+export const ADVANCED_KEY = 'brinel_advanced_v130';
+
+export function activeProfileId() {
+  const r = readJSON(PROFILES_KEY);
+  const id = r.ok && isPlainObject(r.value) ? r.value.activeId : null;
+  return typeof id === 'string' && id && id.length <= 120 ? id : DEFAULT_PROFILE;
+}
+
+/** The succession store's series (read from its stored record). */
+export function plannedSeries() {
+  const r = readJSON(ADVANCED_KEY);
+  const list = r.ok && isPlainObject(r.value) && Array.isArray(r.value.succession) ? r.value.succession : [];
+  return list.map(normalizeSeries).filter(Boolean);
+}
+
+let targetSource = null;
+
+/** fn(cropId) → number ≥ 0 or null: the guided workflow's target (null: none). */
+export function setGuidedTargetSource(fn) {
+  targetSource = typeof fn === 'function' ? fn : null;
+}
+
+export function guidedTarget(cropId) {
+  if (!targetSource) return null;
+  try {
+    const v = targetSource(cropId);
+    return typeof v === 'number' && Number.isFinite(v) && v >= 0 ? v : null;
+  } catch (err) {
+    console.error('[twin] guided target not readable', err);
+    return null;
+  }
+}
