@@ -9,11 +9,11 @@
 
 import { readJSON } from '../core/store.js';
 import { isPlainObject } from '../core/helpers.js';
+import { advancedStore } from '../garden/advanced-store.js';
 import { normalizeSeries } from './twin-model.js';
 import { DEFAULT_PROFILE } from './future-model.js';
 
 export const PROFILES_KEY = 'brinel_profiles_v130';
-export const ADVANCED_KEY = 'brinel_advanced_v130';
 
 export function activeProfileId() {
   const r = readJSON(PROFILES_KEY);
@@ -21,11 +21,10 @@ export function activeProfileId() {
   return typeof id === 'string' && id && id.length <= 120 ? id : DEFAULT_PROFILE;
 }
 
-/** The succession store's series (read from its stored record). */
+/** The succession series of the garden tabs' store (read there, repaired once). */
 export function plannedSeries() {
-  const r = readJSON(ADVANCED_KEY);
-  const list = r.ok && isPlainObject(r.value) && Array.isArray(r.value.succession) ? r.value.succession : [];
-  return list.map(normalizeSeries).filter(Boolean);
+  const list = advancedStore.get().succession;
+  return (Array.isArray(list) ? list : []).map(normalizeSeries).filter(Boolean);
 }
 
 let targetSource = null;
