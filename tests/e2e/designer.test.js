@@ -113,6 +113,28 @@ test('the contents panel sets plants of a zone; they are stored in groundContent
   await ctx.assertClean(page);
 });
 
+test('bad neighbours in a zone are named with what to do; a linked zone opens its area dialog for the fixes', async () => {
+  const zone = { id: 'z1', type: 'veg', shape: 'rect', x: 1, y: 1, w: 2, l: 2, label: 'Njiva', rot: 0 };
+  const doc = { designZones: [zone], dzSeq: 2, groundContent: { z1: { paradiznik: 2, krompir: 2 } }, crops: { paradiznik: 0, krompir: 0 } };
+  for (const linked of [false, true]) {
+    const page = await open({ [LS_KEY]: { ...doc, designToPlanner: linked } });
+    const p = await screenAt(page, 1.5, 2.5);
+    await page.mouse.click(p.x, p.y);
+    await page.waitForSelector('.dz-fixes li');
+    assert.deepEqual(await page.$$eval('.dz-fixes li', (els) => els.map((e) => e.textContent.trim())),
+      ['⛔ Paradižnik in Krompir si ne ustrezata: razmakni ju, premakni enega v drugo gredo ali zmanjšaj količino.']);
+    if (!linked) {
+      assert.equal(await page.locator('.dz-contents [data-action="showBedInfo"]').count(), 0);
+      assert.match(await page.textContent('.dz-contents'), /ko je načrt povezan z načrtovalnikom/);
+    } else {
+      await page.click('.dz-contents [data-action="showBedInfo"][data-key="z1"]');
+      await page.waitForSelector('#bedModal .bi-crop');
+      assert.equal(await page.locator('#bedModal .bi-crop').count(), 2);
+    }
+    await ctx.assertClean(page);
+  }
+});
+
 test('a zone moves by the pointer travel at zoom 1 and 2; a resize saves once; a moved zone stops at the plot edge', async () => {
   const page = await open({ [LS_KEY]: { designZones: [{ id: 'z1', type: 'grass', shape: 'rect', x: 2.5, y: 2, w: 3, l: 2, label: '', rot: 0 }], dzSeq: 2 } });
   await dragPlot(page, [3, 2.5], [4, 3]);

@@ -109,20 +109,18 @@ test('a dragged plant moves alone and is saved; a chip dropped on a pot adds one
   assert.ok(Math.abs(placed[0].fx - 0.5) < 0.01 && Math.abs(placed[0].fy - 0.5) < 0.01, JSON.stringify(placed[0]));
   assert.deepEqual(placed[1], { id: 'bazilika', fx: 0.75, fy: 0.75, visualRadius: placed[1].visualRadius });
 
-  // the basil chip onto the pot: one plant where it was dropped, kept 4 % inside the edge
-  // chip and pot both in view, away from the edges where a chip drag scrolls the page
-  // (the press on the chip and the drop on the pot centred in the window between them)
-  await page.locator('#layoutOut .pv-palette').evaluate((el) => {
-    el.scrollIntoView({ block: 'start' });
-    const from = document.querySelector('#layoutOut .pv-chip[data-palette="bazilika"]').getBoundingClientRect();
-    const to = document.querySelector('#layoutOut .pv-area[data-key="pot0#0"] .pv-hit').getBoundingClientRect();
-    window.scrollBy(0, (from.top + 10 + to.top + to.height / 2) / 2 - window.innerHeight / 2);
-  });
-  const pot = await page.locator(`${area('pot0#0')} .pv-hit`).boundingBox();
+  // the basil chip onto the pot: one plant where it was dropped, kept 4 % inside the edge.
+  // The chip is pressed with the palette in the middle of the window; once the drag has
+  // started, the pot is brought to the middle (away from the edges where a chip drag
+  // scrolls the page) and the drop point is read there.
+  const centre = (sel) => page.locator(sel).evaluate((el) => el.scrollIntoView({ block: 'center' }));
+  await centre('#layoutOut .pv-chip[data-palette="bazilika"]');
   const chip = await page.locator('#layoutOut .pv-chip[data-palette="bazilika"]').boundingBox();
   await page.mouse.move(chip.x + 10, chip.y + 10);
   await page.mouse.down();
   await page.mouse.move(chip.x + 40, chip.y + 40);
+  await centre(`${area('pot0#0')} .pv-hit`);
+  const pot = await page.locator(`${area('pot0#0')} .pv-hit`).boundingBox();
   await page.mouse.move(pot.x + 1, pot.y + pot.height / 2);
   await page.mouse.up();
   await page.waitForFunction(() => JSON.parse(localStorage.getItem('vrtniPlaner_v1')).placed['pot0#0'].length === 1);

@@ -16,6 +16,7 @@ import { reportError } from '../core/errors.js';
 import { switchTab } from '../core/tabs.js';
 import { crops, findCrop, cropNameRaw, cropIcon, relIds } from '../catalogue/index.js';
 import { getSelected } from '../planner/state.js';
+import { gardenPlaces } from '../planner/conflicts/state.js';
 import {
   DZ_TYPES, DZ_META, DZ_SHAPES, DECOR, DECOR_KINDS, UNKNOWN_DECOR_ICON, PATH_FORMS, PATH_META, QUICK_ADDS, PLANT_TYPES,
   normalizeDesignState, decorHasRectFootprint, decorDims, siteSummary, contentsDensity, badPairs, dzArea, fmtM, round2,
@@ -257,9 +258,29 @@ function contentsPanel(z) {
     })}</ul>
       <p class="dz-status">${tf('pc_density', density)} · ${bad.length
         ? html`<span class="dz-bad">${tf('pc_bad', { n: bad.length })}</span>`
-        : html`<span class="dz-ok">${t('pc_ok')}</span>`}</p>`
+        : html`<span class="dz-ok">${t('pc_ok')}</span>`}</p>
+      ${bad.length ? fixesTemplate(z, bad) : nothing}`
     : html`<p class="dz-note">${t('dz_content_empty')}</p>`}
   </div>`;
+}
+
+// What to do about the zone's bad pairs; the corrections themselves live in the
+// planting view's area dialog, which opens here when the zone is an area of the plan.
+function fixesTemplate(z, bad) {
+  const name = (id) => {
+    const c = findCrop(id);
+    return c ? cropNameRaw(c) : id;
+  };
+  let planned = false;
+  try {
+    planned = gardenPlaces().some((p) => p.key === String(z.id));
+  } catch (err) {
+    reportError('designer:fixes', err);
+  }
+  return html`<ul class="dz-fixes">${bad.map(([a, b]) => html`<li>⛔ ${M.tf('fix_pair', { a: name(a), b: name(b) })}</li>`)}</ul>
+    ${planned
+      ? html`<button type="button" class="dz-btn" data-action="showBedInfo" data-key=${String(z.id)}>${M.t('fix_open')}</button>`
+      : html`<p class="dz-note">${M.t('fix_link')}</p>`}`;
 }
 
 function notesTemplate(site, zone) {

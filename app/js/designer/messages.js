@@ -35,6 +35,9 @@ export const designerText = registerMessages('designer', {
     no_plants: 'Najprej izberi rastline v Sajenju in oskrbi.',
     delete_item: 'Izbriši',
     plan_label: 'Načrt vrta',
+    fix_pair: '{a} in {b} si ne ustrezata: razmakni ju, premakni enega v drugo gredo ali zmanjšaj količino.',
+    fix_open: '🔧 Popravki te grede',
+    fix_link: 'Popravke ponudi Sajenje in oskrba, ko je načrt povezan z načrtovalnikom in izračunan.',
   },
   en: {
     paths: 'Paths',
@@ -66,6 +69,9 @@ export const designerText = registerMessages('designer', {
     no_plants: 'First choose plants in Planting & care.',
     delete_item: 'Delete',
     plan_label: 'Garden plan',
+    fix_pair: '{a} and {b} are bad neighbours: space them apart, move one to another bed or grow fewer.',
+    fix_open: '🔧 Fixes for this bed',
+    fix_link: 'Planting and care offers the fixes once the plan is linked to the planner and computed.',
   },
   mat: {
     paths: 'Staze',
@@ -97,6 +103,9 @@ export const designerText = registerMessages('designer', {
     no_plants: 'Najprije odaberi biljke u Sadnji i njezi.',
     delete_item: 'Obriši',
     plan_label: 'Plan vrta',
+    fix_pair: '{a} i {b} nisu dobri susjedi: razmakni ih, premjesti jedan u drugu gredicu ili smanji količinu.',
+    fix_open: '🔧 Ispravci ove gredice',
+    fix_link: 'Sadnja i njega nudi ispravke kad je plan povezan s planerom i izračunat.',
   },
   sq: {
     paths: 'Shtigje',
@@ -128,5 +137,8 @@ export const designerText = registerMessages('designer', {
     no_plants: 'Së pari zgjidh bimët te Mbjellja dhe kujdesi.',
     delete_item: 'Fshi',
     plan_label: 'Plani i kopshtit',
+    fix_pair: '{a} dhe {b} nuk janë fqinjë të mirë: largoji, zhvendose njërin në një shtrat tjetër ose mbill më pak.',
+    fix_open: '🔧 Ndreqjet e këtij shtrati',
+    fix_link: 'Mbjellja dhe kujdesi ofron ndreqjet kur plani lidhet me planifikuesin dhe llogaritet.',
   },
 });
