@@ -170,7 +170,7 @@ test('the document\'s groups win over the library record; unknown crops\' groups
   await ctx.assertClean(page);
 });
 
-test('the relations switch hides the companion rings of the planting view and is remembered', async () => {
+test('the relations switch hides the companion rings and the conflict overlay of the planting view and is remembered', async () => {
   const page = await open({
     [LS_KEY]: {
       groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { paradiznik: 0, krompir: 0 },
@@ -178,10 +178,14 @@ test('the relations switch hides the companion rings of the planting view and is
     },
   });
   const rings = () => page.$$eval('#layoutOut .pv-ring', (els) => els.length);
+  // tomato and potato 24 cm apart, closer than their 120 cm: a confirmed pair
+  const pairs = () => page.$$eval('#layoutOut .cf-pair', (els) => els.length);
   await page.waitForFunction(() => document.querySelectorAll('#layoutOut .pv-ring').length > 0);
+  assert.equal(await pairs(), 1);
   await page.click('#av11041SetupToggle');
   await page.click('#cropList [data-lib="relations"]');
   assert.equal(await rings(), 0);
+  assert.equal(await pairs(), 0);
   assert.ok((await toastTexts(page)).includes('Odnosi so skriti'));
   assert.equal(await page.getAttribute('#cropList [data-lib="relations"]', 'aria-pressed'), 'false');
   assert.equal((await storedKey(page, 'brinel_v1102_visual_library')).relations, false);
@@ -192,6 +196,19 @@ test('the relations switch hides the companion rings of the planting view and is
   await page.click('#av11041SetupToggle');
   await page.click('#cropList [data-lib="relations"]');
   assert.ok(await rings() > 0);
+  assert.equal(await pairs(), 1);
+  await ctx.assertClean(page);
+});
+
+test('the library dialog\'s classic add opens the add-with-quantities dialog with its crop chosen', async () => {
+  const page = await open({
+    [LS_KEY]: { groundW: '0', beds: [{ kind: 'raised', w: 120, l: 100, h: 40 }], crops: { solata: 0 }, placed: { bed0: [] } },
+  });
+  await page.click('#avPlannerToolbar [data-action="av11014OpenLibrary"]');
+  await page.click('#plantLibrary [data-crop="bazilika"] [data-d="classic"]');
+  assert.equal(await page.isHidden('#plantLibrary'), true);
+  await page.waitForSelector('#av1105Dialog');
+  assert.equal(await page.inputValue('#av1105Crop'), 'bazilika');
   await ctx.assertClean(page);
 });
 

@@ -14,8 +14,9 @@ import { getSelected } from '../planner/state.js';
 import { markStorageFull } from '../shell/storage-view.js';
 import { startTwin, TWIN_CHANGED } from './twin-api.js';
 import { mountTwinView } from './twin-view.js';
-import { installAddDialog } from './add-view.js';
+import { installAddDialog, av1105OpenAdd } from './add-view.js';
 import { installStatusView } from './status-view.js';
+import { setLibraryAdders } from '../library/dialog-view.js';
 
 export { av1105OpenAdd, av1105Add } from './add-view.js';
 export { avV11022OpenStatus } from './status-view.js';
@@ -81,6 +82,8 @@ export const twinFeature = {
       selected: getSelected,
     });
     installAddDialog({ openTimeline: () => view.openTimeline({}) });
+    // the plant library's classic add opens this dialog with its crop chosen
+    setLibraryAdders({ classic: (cropId) => av1105OpenAdd(cropId || '') });
     installStatusView({ openTimeline: (prefill) => view.openTimeline(prefill), editEntry: (id) => view.editEntry(id) });
     const drawIfOpen = () => {
       if (activeTab() === 'twin') view.render();
