@@ -5,20 +5,10 @@
 // zone and a lawn, and stored markup in labels shown as text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser, settledStored } from './fixture.js';
+import { withBrowser, settledStored, countWrites } from './fixture.js';
 
 const ctx = withBrowser({ viewport: { width: 1280, height: 900 } });
 const LS_KEY = 'vrtniPlaner_v1';
-
-// Every write of the plan document is counted (window.__docWrites).
-function countWrites(key) {
-  const set = Storage.prototype.setItem;
-  window.__docWrites = 0;
-  Storage.prototype.setItem = function setItem(k, v) {
-    if (k === key) window.__docWrites += 1;
-    return set.call(this, k, v);
-  };
-}
 
 async function open(storage) {
   const page = await ctx.openPage(null, { storage });

@@ -124,3 +124,30 @@ export function settledStored(page, key = 'vrtniPlaner_v1') {
     return localStorage.getItem(k);
   }, key);
 }
+
+// Fills the rest of localStorage (1 MB pieces, then halves) so that the next bigger
+// write fails. The pieces are "filler0", "filler1", … in order.
+export function fillStorage(page) {
+  return page.evaluate(() => {
+    let chunk = 'f'.repeat(1 << 20);
+    for (let i = 0; chunk.length > 0; i += 1) {
+      try {
+        localStorage.setItem(`filler${i}`, chunk);
+      } catch {
+        chunk = chunk.slice(0, chunk.length >> 1);
+        i -= 1;
+      }
+    }
+  });
+}
+
+// An init script (page.addInitScript(countWrites, key)): every write of `key` is
+// counted in window.__docWrites.
+export function countWrites(key) {
+  const set = Storage.prototype.setItem;
+  window.__docWrites = 0;
+  Storage.prototype.setItem = function setItem(k, v) {
+    if (k === key) window.__docWrites += 1;
+    return set.call(this, k, v);
+  };
+}

@@ -5,7 +5,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, fillStorage } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -26,18 +26,6 @@ const lastToast = async (page) => (await toasts(page)).at(-1);
 const yearsOf = (page, key) => page.$$eval(`.gd-bed[data-key="${key}"] .gd-years li`, (els) => els.map((li) => [
   li.querySelector('b').textContent, ...[...li.querySelectorAll('.gd-chip')].map((c) => c.textContent.replace(/\s+/g, ' ').trim())]));
 const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent.replace(/\s+/g, ' ').trim()));
-
-const fillStorage = (page) => page.evaluate(() => {
-  let chunk = 'f'.repeat(1 << 20);
-  for (let i = 0; chunk.length > 0; i += 1) {
-    try {
-      localStorage.setItem(`filler${i}`, chunk);
-    } catch {
-      chunk = chunk.slice(0, chunk.length >> 1);
-      i -= 1;
-    }
-  }
-});
 
 test('today: a new user is sent to the plants; the coast in April; reminders for today', async () => {
   const empty = await open({ tab: 'today' });

@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser } from './fixture.js';
+import { withBrowser, fillStorage } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -70,19 +70,6 @@ const imageSize = (page, src) => page.evaluate(async (url) => {
   await img.decode();
   return [img.naturalWidth, img.naturalHeight];
 }, src);
-
-// Fills the rest of localStorage so that the next bigger write fails.
-const fillStorage = (page) => page.evaluate(() => {
-  let chunk = 'f'.repeat(1 << 20);
-  for (let i = 0; chunk.length > 0; i += 1) {
-    try {
-      localStorage.setItem(`filler${i}`, chunk);
-    } catch {
-      chunk = chunk.slice(0, chunk.length >> 1);
-      i -= 1;
-    }
-  }
-});
 
 test('reminders: sorted, overdue and today marks, ticking, refused when empty, kept after a reload', async () => {
   const page = await open();

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser, settledStored } from './fixture.js';
+import { withBrowser, settledStored, fillStorage } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -145,16 +145,7 @@ test('toasts stay min(6000, 2400 + 45 per character) ms, fade for 320 ms, and re
 test('a full store shows the warning, keeps the stored plan and recovers', async () => {
   const seed = { groundW: '2', groundL: '3', groundMode: 'none' };
   const page = await open({ [LS_KEY]: seed });
-  await page.evaluate(() => {
-    let chunk = 'f'.repeat(1 << 20);
-    for (let i = 0; chunk.length > 0; i += 1) {
-      try {
-        localStorage.setItem(`filler${i}`, chunk);
-      } catch {
-        chunk = chunk.slice(0, chunk.length >> 1);
-      }
-    }
-  });
+  await fillStorage(page);
   await page.fill('#groundW', '9');
   await page.waitForFunction(() => document.getElementById('savedTag').textContent.startsWith('⚠️'));
   // a garden without photos: the indicator says what is full and how full, nothing about photos

@@ -3,7 +3,7 @@
 // user had is lost, nothing is written before the first change.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser, settledStored } from './fixture.js';
+import { withBrowser, settledStored, fillStorage } from './fixture.js';
 
 const ctx = withBrowser();
 const LS_KEY = 'vrtniPlaner_v1';
@@ -129,15 +129,8 @@ test('with no room for the copy, saving stays off and the stored text is never r
   await page.evaluate(([key, value]) => {
     localStorage.clear();
     localStorage.setItem(key, value);
-    let chunk = 'f'.repeat(1 << 20);
-    for (let i = 0; chunk.length > 0; i += 1) {
-      try {
-        localStorage.setItem(`filler${i}`, chunk);
-      } catch {
-        chunk = chunk.slice(0, chunk.length >> 1);
-      }
-    }
   }, [LS_KEY, text]);
+  await fillStorage(page);
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   assert.match((await notice(page))[0], /^⚠️ Shranjenega načrta ni bilo mogoče prebrati in kopije ni bilo mogoče shraniti/);

@@ -4,7 +4,7 @@
 // brush stroke, and what was typed stored when the page goes away.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser, settledStored } from './fixture.js';
+import { withBrowser, settledStored, countWrites } from './fixture.js';
 import { area, cellPoint, stroke, openPlantPicker } from './planting-helpers.js';
 
 const ctx = withBrowser();
@@ -12,16 +12,6 @@ const LS_KEY = 'vrtniPlaner_v1';
 const UNDO = '#avPlannerToolbar [data-action="plannerUndo"]';
 const REDO = '#avPlannerToolbar [data-action="plannerRedo"]';
 const dialog = '#bedModal .area-editor';
-
-// Every write of the plan document is counted (window.__docWrites).
-function countWrites(key) {
-  const set = Storage.prototype.setItem;
-  window.__docWrites = 0;
-  Storage.prototype.setItem = function setItem(k, v) {
-    if (k === key) window.__docWrites += 1;
-    return set.call(this, k, v);
-  };
-}
 
 async function open(storage) {
   const page = await ctx.openPage(null, { storage });
