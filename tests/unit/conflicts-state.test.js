@@ -5,8 +5,8 @@ import { setLastPlan } from '../../app/js/core/state.js';
 import { assembleCatalogue, findCrop } from '../../app/js/catalogue/index.js';
 import { getPlacement, setPlacementMaps, _resetPlannerStateForTests } from '../../app/js/planner/state.js';
 import { analyzeKey, confirmedPairs, gardenPlaces } from '../../app/js/planner/conflicts/state.js';
-import { setPairIgnored } from '../../app/js/planner/conflicts/spatial-store.js';
-import { WARNING_KEY, SPATIAL_KEY } from '../../app/js/planner/conflicts/stored.js';
+import { setPairIgnored } from '../../app/js/planner/conflicts/marks/spatial-store.js';
+import { WARNING_KEY, SPATIAL_KEY } from '../../app/js/planner/conflicts/marks/stored.js';
 
 const mem = new Map();
 setStorageBackend({ getItem: (k) => mem.get(k) ?? null, setItem: (k, v) => mem.set(k, String(v)), removeItem: (k) => mem.delete(k) });

@@ -2,7 +2,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import {
   parseWarningState, parseSpatialState, renameWarningState, renameSpatialState, seasonExternal, guidedAreaKey,
-} from '../../app/js/planner/conflicts/stored.js';
+} from '../../app/js/planner/conflicts/marks/stored.js';
 
 const EMPTY_W = { ignored: {}, external: {} };
 const EMPTY_S = { ignoredPairs: {}, editing: null, pendingMove: null };

@@ -26,7 +26,7 @@ const PLATFORM = new Set([
   'journal/journal-store.js',
   'garden/advanced-store.js',
   'library/library-store.js', 'library/state.js',
-  'planner/conflicts/store-common.js', 'planner/conflicts/warning-store.js', 'planner/conflicts/spatial-store.js',
+  'planner/conflicts/marks/store-common.js', 'planner/conflicts/marks/warning-store.js', 'planner/conflicts/marks/spatial-store.js',
   'twin/future-store.js', 'twin/sources.js', 'twin/twin-api.js',
   'update/check-button.js', 'update/desktop-controller.js', 'update/desktop-updater.js',
   'update/environment.js', 'update/last-check.js', 'update/status-panel.js', 'update/sw-client.js',

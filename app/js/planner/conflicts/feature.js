@@ -22,14 +22,14 @@ import { potItemKey } from '../areas/model.js';
 import { registerLayoutSection, registerAreaLayer, plantingViewDrawn, redrawView } from '../planting/drawing-view.js';
 import { registerBedInfoSection, refreshBedInfo } from '../planting/area-dialog-view.js';
 import { CONFLICT_EDITS } from './edits.js';
-import { seasonExternal } from './stored.js';
+import { seasonExternal } from './marks/stored.js';
 import { followGardenChanges, conflictMarksChanged, armPendingMove, setConflictOverlayHidden } from './state.js';
-import { externalOn, fillExternal, renameAreas as renameWarnings } from './warning-store.js';
-import { renameAreas as renameSpatial } from './spatial-store.js';
+import { externalOn, fillExternal, renameAreas as renameWarnings } from './marks/warning-store.js';
+import { renameAreas as renameSpatial } from './marks/spatial-store.js';
 import { buildConflictPanel } from './panel-view.js';
 import { conflictLayer } from './overlay-view.js';
-import { occupancySection, warningsSection } from './dialog-view.js';
-import * as fix from './corrections-view.js';
+import { occupancySection, warningsSection } from './dialog/dialog-view.js';
+import * as fix from './dialog/corrections-view.js';
 
 export const SEASON_CONTEXT_KEY = 'brinel_guided_season_context_v188';
 

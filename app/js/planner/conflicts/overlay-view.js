@@ -9,7 +9,7 @@ import { svg, nothing } from '../../../vendor/lit-html/lit-html.js';
 import { findCrop, cropNameRaw } from '../../catalogue/index.js';
 import { OVERLAY_PAIRS } from './analysis.js';
 import { confirmedPairs, conflictOverlayHidden, analyzeKey } from './state.js';
-import { editing } from './spatial-store.js';
+import { editing } from './marks/spatial-store.js';
 
 const r1 = (x) => Math.round(x * 10) / 10;
 

@@ -9,7 +9,7 @@ import { t as baseText } from '../../core/i18n.js';
 import { reportError } from '../../core/errors.js';
 import { findCrop, cropNameRaw } from '../../catalogue/index.js';
 import { gardenPlaces, confirmedPairs, areaBadPairs } from './state.js';
-import { editing } from './spatial-store.js';
+import { editing } from './marks/spatial-store.js';
 import { CONFLICT_TEXT } from './messages.js';
 
 const ct = (k, lang) => CONFLICT_TEXT.t(k, lang);

@@ -25,7 +25,7 @@ import { getPlacement, dispatch, plannerChanged, historyChanged } from '../state
 import {
   badPairs, analyzeInstances, thresholdCm, autoSeparateList, pairKey,
 } from './analysis.js';
-import { isPairIgnored, setPendingMove, pendingMove } from './spatial-store.js';
+import { isPairIgnored, setPendingMove, pendingMove } from './marks/spatial-store.js';
 
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 const relations = (c, f) => relIds(c, f);

@@ -3,10 +3,10 @@
 // the storage-full text (the change stays for the session); after a whole garden was
 // written over the running one nothing is written any more.
 
-import { readJSON, writeJSON, savesBlocked } from '../../core/store.js';
-import { showToast } from '../../core/toast.js';
-import { reportError } from '../../core/errors.js';
-import { storageFullText } from '../../core/storage-status.js';
+import { readJSON, writeJSON, savesBlocked } from '../../../core/store.js';
+import { showToast } from '../../../core/toast.js';
+import { reportError } from '../../../core/errors.js';
+import { storageFullText } from '../../../core/storage-status.js';
 
 export function createStoredRecord(key, parse, empty) {
   let value = null;

@@ -14,7 +14,7 @@
 // is dropped: a store that is not an object starts empty, an editing or pending
 // move without its saved list is forgotten.
 
-import { sanitizePlacedList, sanitizeManualRecord, sanitizeArrangement } from '../placement/records.js';
+import { sanitizePlacedList, sanitizeManualRecord, sanitizeArrangement } from '../../placement/records.js';
 
 export const WARNING_KEY = 'brinel_v1100_warning_state';
 export const SPATIAL_KEY = 'brinel_v1101_spatial_conflicts';

@@ -4,30 +4,30 @@
 // the dialog with what happened. Moves and separations leave a pending move (Keep /
 // Cancel) whose saved lists outlive a restart.
 
-import { lastPlan } from '../../core/state.js';
-import { currentLang } from '../../core/lang.js';
-import { parseNumber } from '../../core/numbers.js';
-import { avRefreshPlannerPreview, previewReady } from '../../core/shell.js';
-import { findCrop, cropNameRaw, relIds } from '../../catalogue/index.js';
-import { REDUCED_FOOTPRINT } from '../layout/layout.js';
-import { layoutCropCounts } from '../layout/summary.js';
-import { updateBed, updatePot, potGroupOf } from '../areas/model.js';
+import { lastPlan } from '../../../core/state.js';
+import { currentLang } from '../../../core/lang.js';
+import { parseNumber } from '../../../core/numbers.js';
+import { avRefreshPlannerPreview, previewReady } from '../../../core/shell.js';
+import { findCrop, cropNameRaw, relIds } from '../../../catalogue/index.js';
+import { REDUCED_FOOTPRINT } from '../../layout/layout.js';
+import { layoutCropCounts } from '../../layout/summary.js';
+import { updateBed, updatePot, potGroupOf } from '../../areas/model.js';
 import {
   getPlacement, getSelected, setSelected, updateAreas, commit,
-} from '../state.js';
-import { showBedInfo, closeBedInfo, refreshBedInfo, bedInfoData } from '../planting/area-dialog-view.js';
-import { setSingleDelete, setPlannerBrush, getPlannerBrush } from '../planting/state.js';
-import { autoSeparateList, groupSide, measurePair, thresholdCm } from './analysis.js';
-import { ciOf, snapshotAreas } from './edits.js';
+} from '../../state.js';
+import { showBedInfo, closeBedInfo, refreshBedInfo, bedInfoData } from '../../planting/area-dialog-view.js';
+import { setSingleDelete, setPlannerBrush, getPlannerBrush } from '../../planting/state.js';
+import { autoSeparateList, groupSide, measurePair, thresholdCm } from '../analysis.js';
+import { ciOf, snapshotAreas } from '../edits.js';
 import {
   areaRecord, analyzeKey, gardenPlaces, runEdit, conflictMarksChanged, armPendingMove,
-} from './state.js';
-import { setIgnored, isIgnored, externalMark, setExternal, clearExternal } from './warning-store.js';
+} from '../state.js';
+import { setIgnored, isIgnored, externalMark, setExternal, clearExternal } from '../marks/warning-store.js';
 import {
   setPairIgnored, isPairIgnored, editing, setEditing, pendingMove, setPendingMove,
-} from './spatial-store.js';
+} from '../marks/spatial-store.js';
 import { setDialogState, dialogState } from './dialog-view.js';
-import { CONFLICT_TEXT } from './messages.js';
+import { CONFLICT_TEXT } from '../messages.js';
 
 // Status lines are drawn in the dialog's language at every redraw: (lang) → text.
 const ct = (k) => (lang) => CONFLICT_TEXT.t(k, lang);

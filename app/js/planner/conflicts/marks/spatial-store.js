@@ -10,7 +10,7 @@ import { createStoredRecord } from './store-common.js';
 import {
   SPATIAL_KEY, parseSpatialState, emptySpatialState, renameSpatialState,
 } from './stored.js';
-import { pairKey } from './analysis.js';
+import { pairKey } from '../analysis.js';
 
 const store = createStoredRecord(SPATIAL_KEY, parseSpatialState, emptySpatialState);
 

@@ -8,17 +8,17 @@
 // the operations are in corrections-view.js. Crop names and area labels are text;
 // actions carry their keys in data attributes.
 
-import { html, nothing } from '../../../vendor/lit-html/lit-html.js';
-import { tf as baseTf } from '../../core/i18n.js';
-import { findCrop, cropNameRaw } from '../../catalogue/index.js';
-import { REDUCED_FOOTPRINT } from '../layout/layout.js';
-import { potDimFields, potGroupOf } from '../areas/model.js';
-import { getAreaModel } from '../state.js';
-import { densityFigures, signedArea } from './analysis.js';
-import { analyzeKey, gardenPlaces } from './state.js';
-import { isIgnored, externalMark } from './warning-store.js';
-import { pendingMove } from './spatial-store.js';
-import { CONFLICT_TEXT } from './messages.js';
+import { html, nothing } from '../../../../vendor/lit-html/lit-html.js';
+import { tf as baseTf } from '../../../core/i18n.js';
+import { findCrop, cropNameRaw } from '../../../catalogue/index.js';
+import { REDUCED_FOOTPRINT } from '../../layout/layout.js';
+import { potDimFields, potGroupOf } from '../../areas/model.js';
+import { getAreaModel } from '../../state.js';
+import { densityFigures, signedArea } from '../analysis.js';
+import { analyzeKey, gardenPlaces } from '../state.js';
+import { isIgnored, externalMark } from '../marks/warning-store.js';
+import { pendingMove } from '../marks/spatial-store.js';
+import { CONFLICT_TEXT } from '../messages.js';
 
 const ct = (k, lang) => CONFLICT_TEXT.t(k, lang);
 const ctf = (k, v, lang) => CONFLICT_TEXT.tf(k, v, lang);
