@@ -1,0 +1,72 @@
+// Growing targets and sun exposure in the page, as a new user meets them: the
+// recommendation for tomatoes written into the plan, a site-plan template applied
+// from the smart-layout tab with a sun observation and a hidden layer, and bad
+// typed input kept out of the stored record.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { withBrowser, settledStored } from './fixture.js';
+
+const ctx = withBrowser({ viewport: { width: 1024, height: 700 } });
+const FUTURE = 'brinel_future_v160';
+
+async function open(storage = {}) {
+  const page = await ctx.openPage(null, { storage });
+  page.on('dialog', (d) => d.accept());
+  await page.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  return page;
+}
+const section = async (page, name) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), FUTURE) || 'null')?.profiles?.main?.[name];
+
+test('the recommended tomatoes for four people go into the plan in one step', async () => {
+  const page = await open({ vrtniPlaner_v1: { groundW: '0', beds: [{ kind: 'raised', w: 400, l: 120, h: 40 }], crops: {} } });
+  await page.click('#tab-needs');
+  await page.locator('#fxNeedsOut .fx-no-data').waitFor();
+  await page.selectOption('#fxNeedsCrop', 'paradiznik');
+  await page.click('#fxNeedsOut [data-fx-act="add"]');
+  const row = page.locator('#fxNeedsOut tr[data-crop="paradiznik"]');
+  // 4 people, balanced: 5.5 per person → 22 plants, 22 · 0.45 · 0.8 = 7.9 m²
+  assert.deepEqual(await row.locator('td').allInnerTexts(), ['Paradižnik', '22', '0', '+22', '7.9 m²', '✕']);
+  assert.equal(await page.innerText('#fxNeedsOut [data-fig="yield"]'), '~77 kg');
+  assert.equal(await page.innerText('#fxNeedsOut [data-fig="value"]'), '~270 €');
+  await page.click('#fxNeedsOut [data-fx-act="apply"]');
+  await page.waitForFunction(() => document.querySelector('#fxNeedsOut tr[data-crop="paradiznik"] td:nth-child(3)')?.textContent === '22');
+  assert.equal(JSON.parse(await settledStored(page)).crops.paradiznik, 22);
+  assert.equal(await page.innerText('#fxNeedsOut [data-fig="coverage"]'), '100 %');
+  // typed nonsense and a household too large: the stored people stay clean
+  await page.fill('#fxNeedsPeople', '25');
+  await page.dispatchEvent('#fxNeedsPeople', 'change');
+  await page.waitForFunction(async (k) => JSON.parse(localStorage.getItem(k)).profiles.main.needs.people === 20, FUTURE);
+  assert.equal((await section(page, 'needs')).cropIds.join(), 'paradiznik');
+  await ctx.assertClean(page);
+});
+
+test('a template from the smart layout replaces the site plan; sun and layers follow on the plan', async () => {
+  const page = await open();
+  await page.click('#tab-smart');
+  await page.locator('#fxSmartOut [data-fx-act="template"][data-name="urban"]').click();
+  const rows = page.locator('#fxSmartOut tr[data-zone]');
+  await rows.nth(1).waitFor();
+  assert.deepEqual(await rows.locator('td:first-child').allInnerTexts(), ['Greda A', 'Greda B']);
+  assert.equal(await rows.nth(0).locator('td:nth-child(2)').innerText(), '3.73'); // 1.05 · 3.55
+  const doc = JSON.parse(await settledStored(page));
+  assert.deepEqual(doc.designZones.map((z) => [z.id, z.type, z.label]), [['z1', 'raised', 'Greda A'], ['z2', 'veg', 'Greda B'], ['z3', 'path', 'Pot'], ['z4', 'water', 'Voda']]);
+  assert.deepEqual(doc.designPlot, { w: 4, l: 5 });
+  // the access check: both beds are within reach of the path
+  assert.match(await page.innerText('#fxSmartOut .fx-access-ok'), /Vsako produktivno območje ima pot v bližini/);
+  await page.selectOption('#fxSmartOut select[data-zone="z1"]', 'shade');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || '{}').profiles?.main?.smart?.exposure?.z1?.level === 'shade', FUTURE);
+  assert.deepEqual((await section(page, 'smart')).exposure.z1.times, { morning: true, midday: true, afternoon: true });
+  await page.uncheck('#fxSmartOut input[data-fx-layer="paths"]');
+  await page.click('#tab-design');
+  await page.locator('#dzSvg .fx-north-marker').waitFor();
+  assert.deepEqual(await page.$$eval('#dzSvg [data-zone-id]', (els) => els.map((e) => e.dataset.zoneId)), ['z1', 'z2', 'z4']);
+  assert.match(await page.innerText('#designOut .fx-smart-card'), /0°/);
+  await page.click('#designOut [data-fx-smart="all"]');
+  await page.waitForFunction(() => document.querySelectorAll('#dzSvg [data-zone-id]').length === 4);
+  // a template again clears the sun observations
+  await page.click('#tab-smart');
+  await page.locator('#fxSmartOut [data-fx-act="template"][data-name="balcony"]').click();
+  await page.waitForFunction((k) => Object.keys(JSON.parse(localStorage.getItem(k)).profiles.main.smart.exposure).length === 0, FUTURE);
+  await ctx.assertClean(page);
+});
