@@ -18,21 +18,27 @@ async function open(storage = {}) {
 }
 const section = async (page, name) => JSON.parse(await page.evaluate((k) => localStorage.getItem(k), FUTURE) || 'null')?.profiles?.main?.[name];
 
-test('the recommended tomatoes for four people go into the plan in one step', async () => {
-  const page = await open({ vrtniPlaner_v1: { groundW: '0', beds: [{ kind: 'raised', w: 400, l: 120, h: 40 }], crops: {} } });
+test('the recommended tomatoes for four people go into the plan in one undoable step', async () => {
+  const page = await open({ vrtniPlaner_v1: { groundW: '0', beds: [{ kind: 'raised', w: 400, l: 120, h: 40 }], crops: { solata: 2 } } });
   await page.click('#tab-needs');
-  await page.locator('#fxNeedsOut .fx-no-data').waitFor();
+  // without desired crops the table shows the selected ones
+  await page.locator('#fxNeedsOut tr[data-crop="solata"]').waitFor();
   await page.selectOption('#fxNeedsCrop', 'paradiznik');
   await page.click('#fxNeedsOut [data-fx-act="add"]');
   const row = page.locator('#fxNeedsOut tr[data-crop="paradiznik"]');
+  assert.deepEqual(await page.$$eval('#fxNeedsOut tr[data-crop]', (rows) => rows.map((r) => r.dataset.crop)), ['paradiznik']);
   // 4 people, balanced: 5.5 per person → 22 plants, 22 · 0.45 · 0.8 = 7.9 m²
   assert.deepEqual(await row.locator('td').allInnerTexts(), ['Paradižnik', '22', '0', '+22', '7.9 m²', '✕']);
   assert.equal(await page.innerText('#fxNeedsOut [data-fig="yield"]'), '~77 kg');
   assert.equal(await page.innerText('#fxNeedsOut [data-fig="value"]'), '~270 €');
   await page.click('#fxNeedsOut [data-fx-act="apply"]');
   await page.waitForFunction(() => document.querySelector('#fxNeedsOut tr[data-crop="paradiznik"] td:nth-child(3)')?.textContent === '22');
-  assert.equal(JSON.parse(await settledStored(page)).crops.paradiznik, 22);
+  assert.deepEqual(JSON.parse(await settledStored(page)).crops, { solata: 2, paradiznik: 22 });
   assert.equal(await page.innerText('#fxNeedsOut [data-fig="coverage"]'), '100 %');
+  // one step of the planner's history: Ctrl+Z takes the counts back out of the plan
+  await page.keyboard.press('Control+z');
+  await page.waitForFunction(() => document.querySelector('#fxNeedsOut tr[data-crop="paradiznik"] td:nth-child(3)')?.textContent === '0');
+  assert.deepEqual(JSON.parse(await settledStored(page)).crops, { solata: 2 });
   // typed nonsense and a household too large: the stored people stay clean
   await page.fill('#fxNeedsPeople', '25');
   await page.dispatchEvent('#fxNeedsPeople', 'change');

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {
   normalizeNorth, cleanSmart, setNorth, setLayer, setAllLayers, zoneShown, objectsShown, exposureOf, storedExposure, setExposure,
   plantingZones, sunStatus, accessCheck, makeObstacle, addObstacle, deleteObstacle, northMarker, obstacleBox, templatePlan,
-  clearExposure,
+  clearExposure, rekeyExposure,
 } from '../../app/js/needs/sun.js';
 
 test('north is stored as whole degrees 0 … 359', () => {
@@ -139,4 +139,14 @@ test('templates: plots, zones, objects and counters', () => {
   assert.deepEqual([balcony.dzSeq, balcony.doSeq], [4, 2]);
   assert.equal(templatePlan('nope'), null);
   assert.deepEqual(clearExposure({ exposure: { z1: { level: 'full' } }, north: 90 }).exposure, {});
+});
+
+test('observations follow renamed zones and leave with removed ones', () => {
+  const full = { level: 'full', times: { morning: true, midday: true, afternoon: false } };
+  const shade = { level: 'shade', times: { morning: false, midday: false, afternoon: false } };
+  // z2 → z1 and z3 → z2 at once: a rename never lands on a key another rename leaves
+  const r = rekeyExposure({ exposure: { z1: full, z2: shade, z3: full } }, { renames: [['z2', 'z1'], ['z3', 'z2']], removed: ['z1'] });
+  assert.equal(r.changed, true);
+  assert.deepEqual(r.smart.exposure, { z1: shade, z2: full });
+  assert.equal(rekeyExposure({ exposure: { z1: full } }, { renames: [['bed1', 'bed0']], removed: ['pot3'] }).changed, false);
 });

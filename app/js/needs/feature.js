@@ -9,9 +9,10 @@ import { registerTab, switchTab, activeTab } from '../core/tabs.js';
 import { languageApplied, tabShown, planComputed, sitePlanChanged } from '../core/hooks.js';
 import { showToast } from '../core/toast.js';
 import { markStorageFull } from '../shell/storage-view.js';
+import { registerEditAction, commit, containerKeysRenamed } from '../planner/state.js';
 import { renderDesign } from '../designer/design-view.js';
 import { startTwin, TWIN_CHANGED } from '../twin/twin-api.js';
-import { mountNeedsView } from './needs-view.js';
+import { mountNeedsView, RECOMMENDED_EDIT } from './needs-view.js';
 import { mountSmartView } from './smart-view.js';
 import { installSmartOverlay } from './overlay-view.js';
 
@@ -49,7 +50,16 @@ const redrawDesign = () => {
 
 export const needsFeature = {
   name: 'needs',
-  register() {},
+  register() {
+    registerEditAction(RECOMMENDED_EDIT, {
+      touches: () => [{ field: 'selected' }],
+      apply: (_placement, action, ctx) => {
+        ctx.setSelected(action.next);
+        return { changed: true };
+      },
+      commit: () => commit(),
+    });
+  },
   start() {
     startTwin();
     const confirm = (q) => window.confirm(q);
@@ -69,5 +79,6 @@ export const needsFeature = {
     planComputed.add(() => queueMicrotask(drawIfOpen));
     sitePlanChanged.add(() => queueMicrotask(drawIfOpen));
     window.addEventListener(TWIN_CHANGED, drawIfOpen);
+    containerKeysRenamed.add((change) => smart.followKeys(change));
   },
 };

@@ -3,7 +3,8 @@
 // the budget figures, the cost inputs and the saved scenarios. Every change is
 // one pure step of targets.js, written through the future store's `needs`
 // section, then the tab is drawn again. Applying the recommendation sets the
-// planner's wanted counts in one commit.
+// planner's wanted counts as one edit of the planner's edit path (Ctrl+Z
+// undoes it), ending in one commit.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { currentLang } from '../core/lang.js';
@@ -11,7 +12,7 @@ import { localDateISO } from '../core/helpers.js';
 import { formatDate } from '../core/dates.js';
 import { storageFullText } from '../core/storage-status.js';
 import { crops, findCrop, cropNameRaw, spacingOf } from '../catalogue/index.js';
-import { getSelected, setSelected, commit } from '../planner/state.js';
+import { getSelected, dispatch } from '../planner/state.js';
 import { futureRecord, updateSection } from '../twin/future-store.js';
 import { twin } from '../twin/twin-api.js';
 import {
@@ -19,6 +20,9 @@ import {
   addNeedCrop, removeNeedCrop, saveVariant, loadVariant, deleteVariant, variantFigures,
 } from './targets.js';
 import { NEEDS_TEXT as M } from './messages.js';
+
+/** The edit action that writes the recommendation into the crop selection (feature.js registers it). */
+export const RECOMMENDED_EDIT = 'needsRecommended';
 
 const COST_LABEL = { seeds: 'seed_cost', seedlings: 'seedling_cost', soil: 'soil_cost', water: 'water_cost', other: 'other_cost' };
 const COST_ID = { seeds: 'fxCostSeeds', seedlings: 'fxCostSeedlings', soil: 'fxCostSoil', water: 'fxCostWater', other: 'fxCostOther' };
@@ -74,8 +78,7 @@ export function mountNeedsView(host, deps) {
       if (!rows.length || !deps.confirm(t('apply_question'))) return false;
       const next = { ...getSelected() };
       for (const r of rows) next[r.id] = r.recommended;
-      setSelected(next);
-      commit();
+      dispatch({ type: RECOMMENDED_EDIT, next });
       deps.toast(t('applied'), 'ok');
       draw();
       return true;

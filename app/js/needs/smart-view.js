@@ -17,7 +17,7 @@ import { futureRecord, updateSection } from '../twin/future-store.js';
 import {
   LAYER_KEYS, LEVELS, TIMES, OBSTACLE_TYPES, TEMPLATE_NAMES, cleanSmart, setNorth, setLayer, setAllLayers, setExposure,
   storedExposure, exposureOf, plantingZones, sunStatus, accessCheck, obstacleDefaults, makeObstacle, addObstacle,
-  deleteObstacle, templatePlan, clearExposure,
+  deleteObstacle, templatePlan, clearExposure, rekeyExposure,
 } from './sun.js';
 import { SMART_TEXT as M } from './messages.js';
 
@@ -81,6 +81,14 @@ export function mountSmartView(host, deps) {
       if (!plan || !deps.confirm(t('template_hint'))) return false;
       replaceSitePlan(plan);
       return store({ ok: true, smart: clearExposure(smart()) });
+    },
+    // zones renumbered or removed: their observations follow or go
+    followKeys: (change) => {
+      const r = rekeyExposure(smart(), change || {});
+      if (!r.changed) return true;
+      const w = updateSection('smart', r.smart);
+      if (!w.ok) console.error('[smart] sun observations not moved with their zones', w);
+      return w.ok;
     },
     render: () => draw(),
   };

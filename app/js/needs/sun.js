@@ -14,7 +14,7 @@
 //   accessCheck(zones)              {state: 'none' | 'no_paths' | 'ok' | 'warn', far}
 //   makeObstacle(input, {plot, now, random})  → {obstacle, adjusted}
 //   northMarker(width) / obstacleBox(o, S)
-//   SMART_TEMPLATES / templatePlan(name, labels)
+//   templatePlan(name, labels) / clearExposure(smart) / rekeyExposure(smart, change)
 
 import { isPlainObject } from '../core/helpers.js';
 import { parseNumber } from '../core/numbers.js';
@@ -364,6 +364,31 @@ export function templatePlan(name, labels = {}) {
     default:
       return null;
   }
+}
+
+/**
+ * Observations follow renamed zone keys ({renames: [[old, new]], removed: [key]});
+ * those of removed zones go, so a later zone with the same id starts afresh.
+ * {smart, changed}.
+ */
+export function rekeyExposure(smart, { renames = [], removed = [] } = {}) {
+  const s = cleanSmart(smart);
+  const exposure = { ...s.exposure };
+  let changed = false;
+  for (const key of removed) {
+    if (Object.prototype.hasOwnProperty.call(exposure, key)) {
+      delete exposure[key];
+      changed = true;
+    }
+  }
+  const moved = {};
+  for (const [from, to] of renames) {
+    if (!Object.prototype.hasOwnProperty.call(exposure, from)) continue;
+    moved[to] = exposure[from];
+    delete exposure[from];
+    changed = true;
+  }
+  return { smart: { ...s, exposure: { ...exposure, ...moved } }, changed };
 }
 
 /** The section with every sun observation removed (a template replaced the zones). */
