@@ -64,10 +64,20 @@ test('a template from the smart layout replaces the site plan; sun and layers fo
   await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || '{}').profiles?.main?.smart?.exposure?.z1?.level === 'shade', FUTURE);
   assert.deepEqual((await section(page, 'smart')).exposure.z1.times, { morning: true, midday: true, afternoon: true });
   await page.uncheck('#fxSmartOut input[data-fx-layer="paths"]');
+  // the slider's value shows while it moves and is stored when released
+  await page.locator('#fxNorth').evaluate((el) => {
+    el.value = '40';
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  assert.equal(await page.innerText('#fxSmartOut [data-fx-north-value]'), '40°');
+  assert.equal((await section(page, 'smart')).north, 0);
+  await page.locator('#fxNorth').evaluate((el) => el.dispatchEvent(new Event('change', { bubbles: true })));
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).profiles.main.smart.north === 40, FUTURE);
   await page.click('#tab-design');
   await page.locator('#dzSvg .fx-north-marker').waitFor();
   assert.deepEqual(await page.$$eval('#dzSvg [data-zone-id]', (els) => els.map((e) => e.dataset.zoneId)), ['z1', 'z2', 'z4']);
-  assert.match(await page.innerText('#designOut .fx-smart-card'), /0°/);
+  assert.match(await page.innerText('#designOut .fx-smart-card'), /: 40°/);
+  assert.match(await page.getAttribute('#dzSvg .fx-north-marker', 'transform'), /rotate\(40\)/);
   await page.click('#designOut [data-fx-smart="all"]');
   await page.waitForFunction(() => document.querySelectorAll('#dzSvg [data-zone-id]').length === 4);
   // a template again clears the sun observations

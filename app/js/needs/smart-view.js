@@ -100,9 +100,9 @@ export function mountSmartView(host, deps) {
 
   host.addEventListener('input', (e) => {
     if (e.target.id !== 'fxNorth') return;
+    // shown live, stored when the slider is released (change)
     ui.north = e.target.value;
-    const out = host.querySelector('[data-fx-north-value]');
-    if (out) out.textContent = `${e.target.value}°`;
+    draw();
   });
   host.addEventListener('change', (e) => {
     const el = e.target;
