@@ -44,6 +44,24 @@ test('the recommended tomatoes for four people go into the plan in one undoable 
   await page.dispatchEvent('#fxNeedsPeople', 'change');
   await page.waitForFunction(async (k) => JSON.parse(localStorage.getItem(k)).profiles.main.needs.people === 20, FUTURE);
   assert.equal((await section(page, 'needs')).cropIds.join(), 'paradiznik');
+  // scenarios: a named one, an unnamed one numbered after it, and loading the first back
+  await page.fill('#fxScenarioName', 'Več ozimnice');
+  await page.click('#fxNeedsOut [data-fx-act="save"]');
+  await page.locator('#fxNeedsOut .fx-variants li').first().waitFor();
+  assert.equal(await page.inputValue('#fxScenarioName'), '');
+  await page.click('#fxNeedsOut [data-fx-act="save"]');
+  await page.locator('#fxNeedsOut .fx-variants li').nth(1).waitFor();
+  const names = await page.$$eval('#fxNeedsOut .fx-variants strong', (els) => els.map((e) => e.textContent));
+  assert.deepEqual(names, ['Varianta 2', 'Več ozimnice']);
+  // 20 people: 110 tomatoes, 0 planned now (the undo took them out)
+  assert.match(await page.innerText('#fxNeedsOut .fx-variants li:nth-child(2)'), / · 20 os\. · uravnoteženo · 39\.6 m² · 0 %/);
+  await page.fill('#fxNeedsPeople', '2');
+  await page.dispatchEvent('#fxNeedsPeople', 'change');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).profiles.main.needs.people === 2, FUTURE);
+  await page.click('#fxNeedsOut .fx-variants li:nth-child(2) [data-fx-act="load"]');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).profiles.main.needs.people === 20, FUTURE);
+  assert.equal(await page.inputValue('#fxNeedsPeople'), '20');
+  assert.equal((await section(page, 'needs')).variants.length, 2);
   await ctx.assertClean(page);
 });
 
@@ -84,5 +102,41 @@ test('a template from the smart layout replaces the site plan; sun and layers fo
   await page.click('#tab-smart');
   await page.locator('#fxSmartOut [data-fx-act="template"][data-name="balcony"]').click();
   await page.waitForFunction((k) => Object.keys(JSON.parse(localStorage.getItem(k)).profiles.main.smart.exposure).length === 0, FUTURE);
+  await ctx.assertClean(page);
+});
+
+test('a damaged stored record is shown repaired; a refused write says so and changes nothing', async () => {
+  const page = await ctx.openPage(null, {
+    storage: { [FUTURE]: { profiles: { main: { needs: { people: 'veliko', goal: 'x', costs: { seeds: '12 €', soil: 5 }, cropIds: ['cesen', 'nikjer', 7] }, smart: { north: -30, obstacles: [{ id: 'o', name: 'Zid', type: 'wall', w: 'x' }] } } } } },
+  });
+  await page.addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function setItem(k, v) {
+      if (k === 'brinel_future_v160') throw new DOMException('full', 'QuotaExceededError');
+      return set.call(this, k, v);
+    };
+  });
+  page.on('dialog', (d) => d.accept());
+  await page.goto(new URL('index.html', ctx.baseUrl).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+  const before = await page.evaluate((k) => localStorage.getItem(k), FUTURE);
+  await page.click('#tab-needs');
+  // people and goal back to their defaults, unreadable costs 0, unknown crops skipped: garlic 18 · 4
+  assert.deepEqual([await page.inputValue('#fxNeedsPeople'), await page.inputValue('#fxNeedsGoal'), await page.inputValue('#fxCostSeeds'), await page.inputValue('#fxCostSoil')], ['4', 'balanced', '0', '5']);
+  assert.deepEqual(await page.$$eval('#fxNeedsOut tr[data-crop] td:nth-child(2)', (tds) => tds.map((td) => td.textContent)), ['72']);
+  assert.equal(await page.innerText('#fxNeedsOut [data-fig="cost"]'), '5.00 €');
+  // typed nonsense keeps the previous value with a message, before any write
+  await page.fill('#fxCostSeeds', '');
+  await page.dispatchEvent('#fxCostSeeds', 'change');
+  await page.locator('.toast', { hasText: 'Vnesi število' }).first().waitFor();
+  assert.equal(await page.inputValue('#fxCostSeeds'), '0');
+  await page.fill('#fxNeedsPeople', '3');
+  await page.dispatchEvent('#fxNeedsPeople', 'change');
+  await page.locator('.toast', { hasText: 'shramba podatkov je polna' }).first().waitFor();
+  assert.equal(await page.inputValue('#fxNeedsPeople'), '4');
+  await page.click('#tab-smart');
+  assert.equal(await page.inputValue('#fxNorth'), '330');
+  assert.equal(await page.innerText('#fxSmartOut .fx-obstacles li'), 'Zid · zid · 2 × 0.25 m · 2.5 m ✕');
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), FUTURE), before);
   await ctx.assertClean(page);
 });

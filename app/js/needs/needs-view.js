@@ -7,6 +7,7 @@
 // undoes it), ending in one commit.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
+import { live } from '../../vendor/lit-html/directives/live.js';
 import { currentLang } from '../core/lang.js';
 import { localDateISO } from '../core/helpers.js';
 import { formatDate } from '../core/dates.js';
@@ -123,7 +124,7 @@ export function mountNeedsView(host, deps) {
       <div class="fx-row fx-head"><h2 class="fx-title">${t('needs_title')}</h2>${ui.saved ? html`<span class="fx-saved">${t('saved')}</span>` : nothing}</div>
       <p class="fx-intro">${t('needs_intro')}</p>
       <div class="fx-card fx-needs-form">
-        <label>${t('people')} <input id="fxNeedsPeople" data-fx-needs="people" type="number" min="1" max="20" step="1" .value=${String(n.people)}></label>
+        <label>${t('people')} <input id="fxNeedsPeople" data-fx-needs="people" type="number" min="1" max="20" step="1" .value=${live(String(n.people))}></label>
         <label>${t('goal')} <select id="fxNeedsGoal" data-fx-needs="goal">${GOALS.map((g) => html`<option value=${g} ?selected=${n.goal === g}>${t(g)}</option>`)}</select></label>
         <label>${t('effort')} <select id="fxNeedsEffort" data-fx-needs="effort">${EFFORTS.map((g) => html`<option value=${g} ?selected=${n.effort === g}>${t(g)}</option>`)}</select></label>
       </div>
@@ -164,13 +165,13 @@ export function mountNeedsView(host, deps) {
         </div>
       </div>
       <div class="fx-card fx-needs-form">
-        ${COST_KEYS.map((k) => html`<label>${t(COST_LABEL[k])} <input id=${COST_ID[k]} data-fx-cost=${k} type="number" min="0" step="0.5" .value=${String(n.costs[k])}></label>`)}
-        <label>${t('value_per_kg')} <input id="fxValuePerKg" data-fx-cost="valuePerKg" type="number" min="0" step="0.1" .value=${String(n.valuePerKg)}></label>
+        ${COST_KEYS.map((k) => html`<label>${t(COST_LABEL[k])} <input id=${COST_ID[k]} data-fx-cost=${k} type="number" min="0" step="0.5" .value=${live(String(n.costs[k]))}></label>`)}
+        <label>${t('value_per_kg')} <input id="fxValuePerKg" data-fx-cost="valuePerKg" type="number" min="0" step="0.1" .value=${live(String(n.valuePerKg))}></label>
       </div>
       <div class="fx-card">
         <h3>${t('scenarios')}</h3>
         <div class="fx-row">
-          <input id="fxScenarioName" type="text" maxlength="120" placeholder=${t('scenario_name')} aria-label=${t('scenarios')} .value=${ui.scenarioName}>
+          <input id="fxScenarioName" type="text" maxlength="120" placeholder=${t('scenario_name')} aria-label=${t('scenarios')} .value=${live(ui.scenarioName)}>
           <button type="button" class="fx-btn" data-fx-act="save">${t('save_scenario')}</button>
         </div>
         ${n.variants.length ? html`<ul class="fx-variants">${n.variants.map((v, i) => {

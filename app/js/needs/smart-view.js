@@ -6,6 +6,7 @@
 // plan's own replaceSitePlan (one undo step) and clears the sun observations.
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
+import { live } from '../../vendor/lit-html/directives/live.js';
 import { currentLang } from '../core/lang.js';
 import { lastPlan } from '../core/state.js';
 import { storageFullText } from '../core/storage-status.js';
@@ -138,12 +139,12 @@ export function mountSmartView(host, deps) {
         <div class="fx-card">
           <h3>${t('north')}</h3>
           <label class="fx-north">${t('north_hint')}
-            <input id="fxNorth" type="range" min="0" max="359" step="1" .value=${north}>
+            <input id="fxNorth" type="range" min="0" max="359" step="1" .value=${live(north)}>
             <output data-fx-north-value>${north}°</output></label>
         </div>
         <div class="fx-card">
           <h3>${t('layers')}</h3>
-          <div class="fx-layers">${LAYER_KEYS.map((k) => html`<label><input type="checkbox" data-fx-layer=${k} .checked=${s.layers[k] !== false}> ${t(k)}</label>`)}</div>
+          <div class="fx-layers">${LAYER_KEYS.map((k) => html`<label><input type="checkbox" data-fx-layer=${k} .checked=${live(s.layers[k] !== false)}> ${t(k)}</label>`)}</div>
           <div class="fx-row">
             <button type="button" class="fx-btn" data-fx-act="layers-on">${t('all_on')}</button>
             <button type="button" class="fx-btn" data-fx-act="layers-off">${t('all_off')}</button>
@@ -161,7 +162,7 @@ export function mountSmartView(host, deps) {
             return html`<tr data-zone=${z.id}>
               <td>${z.label}</td><td>${z.area.toFixed(2)}</td>
               <td><select data-fx-exposure="level" data-zone=${z.id} aria-label=${`${t('exposure_level')} ${z.label}`}>${LEVELS.map((l) => html`<option value=${l} ?selected=${e.level === l}>${t(l)}</option>`)}</select></td>
-              ${TIMES.map((k) => html`<td><input type="checkbox" data-fx-exposure=${k} data-zone=${z.id} .checked=${e.times[k]} aria-label=${`${t(k)} ${z.label}`}></td>`)}
+              ${TIMES.map((k) => html`<td><input type="checkbox" data-fx-exposure=${k} data-zone=${z.id} .checked=${live(e.times[k])} aria-label=${`${t(k)} ${z.label}`}></td>`)}
               <td><span class="fx-sun fx-sun-${st.tone || 'none'}">${st.key === 'none' ? '—' : t(st.key)}</span></td>
             </tr>`;
           })}</tbody></table></div>` : html`<p class="fx-muted">${t('no_areas')}</p>`}
