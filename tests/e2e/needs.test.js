@@ -81,6 +81,12 @@ test('a template from the smart layout replaces the site plan; sun and layers fo
   await page.selectOption('#fxSmartOut select[data-zone="z1"]', 'shade');
   await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k) || '{}').profiles?.main?.smart?.exposure?.z1?.level === 'shade', FUTURE);
   assert.deepEqual((await section(page, 'smart')).exposure.z1.times, { morning: true, midday: true, afternoon: true });
+  const status = (id) => page.innerText(`#fxSmartOut tr[data-zone="${id}"] .fx-sun`);
+  assert.equal(await status('z1'), 'senca');
+  assert.equal(await status('z2'), '—');
+  // a tomato (full sun) in the shaded bed: the bed's contents as the designer's contents panel adds them
+  await page.evaluate(async () => (await import('/js/designer/state.js')).dzAddCrop('z1', 'paradiznik'));
+  await page.waitForFunction(() => document.querySelector('#fxSmartOut tr[data-zone="z1"] .fx-sun')?.textContent === 'potrebuje več sonca');
   await page.uncheck('#fxSmartOut input[data-fx-layer="paths"]');
   // the slider's value shows while it moves and is stored when released
   await page.locator('#fxNorth').evaluate((el) => {

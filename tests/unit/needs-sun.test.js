@@ -4,6 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { registerLayerFilter, shownZones, shownObjects } from '../../app/js/designer/layers.js';
 import {
   normalizeNorth, cleanSmart, setNorth, setLayer, setAllLayers, zoneShown, objectsShown, exposureOf, storedExposure, setExposure,
   plantingZones, sunStatus, accessCheck, makeObstacle, addObstacle, deleteObstacle, northMarker, obstacleBox, templatePlan,
@@ -149,4 +150,27 @@ test('observations follow renamed zones and leave with removed ones', () => {
   assert.equal(r.changed, true);
   assert.deepEqual(r.smart.exposure, { z1: shade, z2: full });
   assert.equal(rekeyExposure({ exposure: { z1: full } }, { renames: [['bed1', 'bed0']], removed: ['pot3'] }).changed, false);
+});
+
+test('the canvas draws what every registered layer filter lets through', () => {
+  const zones = [{ id: 'a', type: 'path' }, { id: 'b', type: 'veg' }, { id: 'c', type: 'water' }];
+  const objects = [{ id: 'o1' }];
+  assert.equal(shownZones(zones), zones);
+  const layers = setLayer({}, 'paths', false).smart.layers;
+  const off = [
+    registerLayerFilter(({ kind, item }) => (kind === 'zone' ? zoneShown(item, layers) : objectsShown(layers))),
+    registerLayerFilter(({ item }) => item.id !== 'c'),
+    // a failing filter hides nothing
+    registerLayerFilter(() => { throw new Error('broken'); }),
+  ];
+  const logged = console.error;
+  console.error = () => {};
+  try {
+    assert.deepEqual(shownZones(zones).map((z) => z.id), ['b']);
+    assert.deepEqual(shownObjects(objects), objects);
+  } finally {
+    console.error = logged;
+    for (const remove of off) remove();
+  }
+  assert.deepEqual(shownZones(zones).map((z) => z.id), ['a', 'b', 'c']);
 });

@@ -25,17 +25,25 @@ import { SMART_TEXT as M } from './messages.js';
 const TEMPLATE_KEY = { urban: 'urban', raised: 'raised_tpl', balcony: 'balcony' };
 const OBSTACLE_FIELDS = ['h', 'x', 'y', 'w', 'l'];
 
-/** The crops of a site-plan zone: hand-set counts above 0, freely placed plants and the plan's assignment. */
-export function zoneCrops(id) {
-  const out = new Set();
+/**
+ * cropsOf(zoneId) → the crops of a site-plan zone: hand-set counts above 0, freely
+ * placed plants and the plan's assignment (the plan's containers read once).
+ */
+export function zoneCropReader() {
   const p = getPlacement();
-  for (const [crop, n] of Object.entries(p.manual?.[id] || {})) if (Number(n) > 0) out.add(crop);
-  for (const pl of Array.isArray(p.placed?.[id]) ? p.placed[id] : []) if (pl && typeof pl.id === 'string') out.add(pl.id);
+  const assigned = new Map();
   for (const c of lastPlan?.layout?.containers || []) {
-    if (c?.key !== id) continue;
-    for (const a of c.assign || []) if (a?.crop?.id && Number(a.count) > 0) out.add(a.crop.id);
+    if (!c || typeof c.key !== 'string') continue;
+    const ids = assigned.get(c.key) || [];
+    for (const a of c.assign || []) if (a?.crop?.id && Number(a.count) > 0) ids.push(a.crop.id);
+    assigned.set(c.key, ids);
   }
-  return [...out];
+  return (id) => {
+    const out = new Set(assigned.get(id) || []);
+    for (const [crop, n] of Object.entries(p.manual?.[id] || {})) if (Number(n) > 0) out.add(crop);
+    for (const pl of Array.isArray(p.placed?.[id]) ? p.placed[id] : []) if (pl && typeof pl.id === 'string') out.add(pl.id);
+    return [...out];
+  };
 }
 
 /** Mounts the tab in `host`; deps: {toast(text, tone, {storageFull}), confirm(q), redrawDesign()}. */
@@ -131,6 +139,7 @@ export function mountSmartView(host, deps) {
     const labels = new Map(zones.map((z) => [z.id, z.label]));
     const defaults = obstacleDefaults(site.designPlot);
     const north = ui.north ?? String(s.north);
+    const cropsOf = zoneCropReader();
     render(html`<div class="fx-twin fx-smart">
       <div class="fx-overline">${t('overline')}</div>
       <div class="fx-row fx-head"><h2 class="fx-title">${t('smart_title')}</h2>${ui.saved ? html`<span class="fx-saved">${t('saved')}</span>` : nothing}</div>
@@ -158,7 +167,7 @@ export function mountSmartView(host, deps) {
           <thead><tr><th>${t('area')}</th><th>${t('area_m2')}</th><th>${t('exposure_level')}</th>${TIMES.map((k) => html`<th>${t(k)}</th>`)}<th>${t('status')}</th></tr></thead>
           <tbody>${zones.map((z) => {
             const e = exposureOf(s, z.id);
-            const st = sunStatus(storedExposure(s, z.id), zoneCrops(z.id), findCrop);
+            const st = sunStatus(storedExposure(s, z.id), cropsOf(z.id), findCrop);
             return html`<tr data-zone=${z.id}>
               <td>${z.label}</td><td>${z.area.toFixed(2)}</td>
               <td><select data-fx-exposure="level" data-zone=${z.id} aria-label=${`${t('exposure_level')} ${z.label}`}>${LEVELS.map((l) => html`<option value=${l} ?selected=${e.level === l}>${t(l)}</option>`)}</select></td>
