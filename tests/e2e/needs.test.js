@@ -87,7 +87,10 @@ test('a template from the smart layout replaces the site plan; sun and layers fo
   // a tomato (full sun) in the shaded bed: the bed's contents as the designer's contents panel adds them
   await page.evaluate(async () => (await import('/js/designer/state.js')).dzAddCrop('z1', 'paradiznik'));
   await page.waitForFunction(() => document.querySelector('#fxSmartOut tr[data-zone="z1"] .fx-sun')?.textContent === 'potrebuje več sonca');
+  // the path is selected in the plan; hiding its layer leaves nothing selected
+  await page.evaluate(async () => (await import('/js/designer/state.js')).select('z', 'z3', { draw: false }));
   await page.uncheck('#fxSmartOut input[data-fx-layer="paths"]');
+  assert.equal(await page.evaluate(async () => (await import('/js/designer/state.js')).getSession().dzSel), null);
   // the slider's value shows while it moves and is stored when released
   await page.locator('#fxNorth').evaluate((el) => {
     el.value = '40';

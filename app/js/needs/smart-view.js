@@ -12,11 +12,11 @@ import { lastPlan } from '../core/state.js';
 import { storageFullText } from '../core/storage-status.js';
 import { findCrop } from '../catalogue/index.js';
 import { getPlacement } from '../planner/state.js';
-import { getSite, replaceSitePlan } from '../designer/state.js';
+import { getSite, replaceSitePlan, select, selectedZone, selectedObject } from '../designer/state.js';
 import { dzArea } from '../designer/model.js';
 import { futureRecord, updateSection } from '../twin/future-store.js';
 import {
-  LAYER_KEYS, LEVELS, TIMES, OBSTACLE_TYPES, TEMPLATE_NAMES, cleanSmart, setNorth, setLayer, setAllLayers, setExposure,
+  LAYER_KEYS, LEVELS, TIMES, zoneShown, objectsShown, OBSTACLE_TYPES, TEMPLATE_NAMES, cleanSmart, setNorth, setLayer, setAllLayers, setExposure,
   storedExposure, exposureOf, plantingZones, sunStatus, accessCheck, obstacleDefaults, makeObstacle, addObstacle,
   deleteObstacle, templatePlan, clearExposure, rekeyExposure,
 } from './sun.js';
@@ -75,8 +75,8 @@ export function mountSmartView(host, deps) {
       ui.north = null;
       return store(setNorth(smart(), deg), 'not_number');
     },
-    setLayer: (key, on) => store(setLayer(smart(), key, on)),
-    toggleAllLayers: (on) => store(setAllLayers(smart(), on)),
+    setLayer: (key, on) => layersChanged(store(setLayer(smart(), key, on))),
+    toggleAllLayers: (on) => layersChanged(store(setAllLayers(smart(), on))),
     setExposure: (id, field, value) => store(setExposure(smart(), id, field, value)),
     addObstacle: (input = readObstacleForm()) => {
       const { obstacle, adjusted } = makeObstacle(input, { plot: getSite().designPlot, typeName: (type) => t(type) });
@@ -101,6 +101,18 @@ export function mountSmartView(host, deps) {
     },
     render: () => draw(),
   };
+
+  // a zone or object whose layer was hidden is no longer selected (its handles would float over nothing)
+  function layersChanged(ok) {
+    if (!ok) return ok;
+    const layers = smart().layers;
+    const z = selectedZone();
+    if ((z && !zoneShown(z, layers)) || (selectedObject() && !objectsShown(layers))) {
+      select(null, null, { draw: false });
+      deps.redrawDesign();
+    }
+    return ok;
+  }
 
   function readObstacleForm() {
     const v = (id) => host.querySelector(`#${id}`)?.value ?? '';
