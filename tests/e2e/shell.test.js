@@ -16,7 +16,7 @@ const values = (page, ids) => page.evaluate((list) => list.map((id) => document.
 const stored = (page, key = LS_KEY) => settledStored(page, key);
 const toastTexts = (page) => page.$$eval('#toastHost .toast', (els) => els.map((e) => e.textContent));
 
-test('first start: empty-start values, version, the page\'s ten tabs, the garden tabs and the twin tab, empty panels, nothing written', async () => {
+test('first start: empty-start values, version, the page\'s ten tabs, the garden tabs, smart layout, growing targets and the twin tab, empty panels, nothing written', async () => {
   const page = await open();
   assert.deepEqual(
     await values(page, ['postal', 'groundW', 'groundL', 'groundMode', 'groundCols', 'groundRows', 'groundPathX', 'groundPathY']),
@@ -29,7 +29,7 @@ test('first start: empty-start values, version, the page\'s ten tabs, the garden
   assert.equal(await page.evaluate(() => document.documentElement.dataset.brinelVersion), '1.10.50');
   assert.deepEqual(await page.$$eval('.tabs [role=tab]', (els) => els.map((e) => e.dataset.t)), [
     'layout', 'design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res',
-    'today', 'succession', 'rotation', 'irrigation', 'twin',
+    'today', 'succession', 'rotation', 'irrigation', 'smart', 'needs', 'twin',
   ]);
   assert.equal(await page.innerText('#panel-layout'), 'Vnesi površine in rastline, nato klikni »Pripravi pregled sajenja in oskrbe«.');
   for (const id of ['calendar', 'water', 'fert', 'qty', 'care']) {

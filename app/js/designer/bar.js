@@ -1,7 +1,7 @@
 // The garden plan's bar: its items in one declared left-to-right order. The
 // plan's own items (plot size, link, 3D view, zoom) and the buttons later
 // features add (template library, my templates, smart suggestions, the
-// inspiration gallery) each take a slot; the bar is drawn from this registry
+// inspiration gallery, the smart-layout card) each take a slot; the bar is drawn from this registry
 // on every redraw, so nothing has to be put back after one.
 //
 //   registerBarItem(slot, render)   render() → a lit-html template (or nothing);
@@ -9,7 +9,7 @@
 //   barItems()                      the registered renderers in bar order
 
 export const BAR_ORDER = Object.freeze([
-  'plot', 'avTplOpen', 'avMyTplOpen', 'link', 'iso', 'avSmartGardenButton', 'avVisionGalleryOpen', 'avVisionActiveOpen', 'zoom',
+  'plot', 'avTplOpen', 'avMyTplOpen', 'link', 'iso', 'avSmartGardenButton', 'avVisionGalleryOpen', 'avVisionActiveOpen', 'zoom', 'fxSmartLayout',
 ]);
 
 const items = new Map();

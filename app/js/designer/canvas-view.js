@@ -15,6 +15,7 @@ import {
   decorHasRectFootprint, pathUnitPoints, dzScale,
 } from './model.js';
 import { plantGrid } from './transform.js';
+import { shownZones, shownObjects } from './layers.js';
 
 export const EDGES = Object.freeze(['nw', 'n', 'ne', 'e', 'se', 's', 'sw', 'w']);
 const EDGE_POS = Object.freeze({ nw: [0, 0], n: [0.5, 0], ne: [1, 0], e: [1, 0.5], se: [1, 1], s: [0.5, 1], sw: [0, 1], w: [0, 0.5] });
@@ -238,8 +239,8 @@ export function canvasTemplate({ site, session, contentsOf, label = '' }) {
       data-scale=${S} role="img" tabindex="0" aria-label=${label}>
     <rect class="dz-plot" x="0" y="0" width=${r1(g.PW)} height=${r1(g.PL)} fill="#f3efe2" stroke="#b9a986" stroke-width="2"></rect>
     <path class="dz-grid" d=${gridPath(site.designPlot, S)} stroke="#0000001a" stroke-width="1" fill="none" pointer-events="none"></path>
-    ${site.designZones.map((z) => zoneTemplate(z, S, z.id === session.dzSel, contents.get(z.id)))}
-    ${site.designObjects.map((o) => renderDecor2D(o, S, o.id === session.dzoSel))}
+    ${shownZones(site.designZones).map((z) => zoneTemplate(z, S, z.id === session.dzSel, contents.get(z.id)))}
+    ${shownObjects(site.designObjects).map((o) => renderDecor2D(o, S, o.id === session.dzoSel))}
     <g id="dzHandles"></g>
   </svg>`;
 }
