@@ -17,6 +17,8 @@ import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
+import { proFeature } from './pro/feature.js';
+import { backupFeature } from './backup/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -39,6 +41,8 @@ start({
     journalFeature,
     gardenFeature,
     twinFeature,
+    proFeature,
+    backupFeature,
     updatesFeature,
   ],
 });
