@@ -32,7 +32,7 @@ function root() {
 }
 
 const figures = (f, captions) => html`<div class="av170-figs">
-  ${[['zones', 0], ['objects', 1], ['beds', 2], ['pots', 3], ['crops', 4]].map(([k, i]) => html`<span class="av170-fig"><b>${f[k]}</b> ${captions[i]}</span>`)}
+  ${[['zones', 0], ['objects', 1], ['beds', 2], ['pots', 3], ['crops', 4]].map(([k, i]) => html`<span class="av170-fig"><b>${f[k]}</b> ${captions[i]}</span> `)}
 </div>`;
 
 const header = (icon, title, intro, t) => html`<header class="av170-head">
@@ -77,9 +77,9 @@ function importTemplate(v) {
   const { t } = v;
   return html`${header('📥', t('importTitle'), t('importIntro'), t)}
   <dl class="av170-facts">
-    <div><dt>${t('importFile')}</dt><dd class="av170-file">${v.file}</dd></div>
-    <div><dt>${t('importVersion')}</dt><dd>${v.version}</dd></div>
-    <div><dt>${t('created')}</dt><dd>${v.created}</dd></div>
+    <div><dt>${t('importFile')}</dt> <dd class="av170-file">${v.file}</dd></div>
+    <div><dt>${t('importVersion')}</dt> <dd>${v.version}</dd></div>
+    <div><dt>${t('created')}</dt> <dd>${v.created}</dd></div>
   </dl>
   ${figures(v.figures, v.captions)}
   <p class="av170-warn">⚠️ ${t('importIntro')}</p>
