@@ -153,3 +153,58 @@ test('a full store: the manual point is refused with the storage-full text and t
   assert.equal((await stored(page, LS_KEY)).groundW, '6');
   await ctx.assertClean(page);
 });
+
+// a 1 × 1 PNG
+const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
+
+test('Pro tab: a diagnosis shows its advice, growth heights never go below 0, only safe photos are shown', async () => {
+  const page = await open({
+    [LS_KEY]: GARDEN,
+    [ADV_KEY]: { diagnostics: [{ id: 'diag-a', date: '2026-06-01', cropId: 'solata', symptom: 'spots', soil: 'moist', note: '<b>x</b>', photo: 'javascript:alert(1)' },
+      { id: 'diag-b', date: '2026-06-02', cropId: 'solata', symptom: 'holes', soil: 'dry', note: '', photo: PNG }] },
+    brinel_ui_language: 'en',
+  });
+  await page.click('#tab-pro');
+  await page.waitForSelector('[data-diag="diag-a"]');
+  assert.equal(await page.$$eval('[data-diag="diag-a"] img', (els) => els.length), 0);
+  assert.equal(await page.textContent('[data-diag="diag-a"] .pro-note'), '<b>x</b>');
+  await page.click('[data-diag="diag-b"] .pro-thumb');
+  await page.waitForSelector('.lightbox img');
+  await page.click('.lightbox');
+  await page.waitForSelector('.lightbox', { state: 'detached' });
+
+  await page.selectOption('#avDiagCrop', 'paradiznik');
+  await page.selectOption('#avDiagSymptom', 'yellow');
+  await page.selectOption('#avDiagSoil', 'wet');
+  await page.click('#avAddDiagnostic');
+  await page.waitForFunction((k) => JSON.parse(localStorage.getItem(k)).diagnostics.length === 3, ADV_KEY);
+  const first = (await stored(page, ADV_KEY)).diagnostics[0];
+  assert.deepEqual([first.cropId, first.symptom, first.soil], ['paradiznik', 'yellow', 'wet']);
+  assert.match(first.id, /^diag-[0-9a-z]+-[0-9a-z]{5}$/);
+  assert.match(await page.textContent('.pro-list .pro-item:first-child .pro-cause'), /^Too much water, poor root aeration or root stress\.$/);
+
+  await page.click('[data-pro="section"][data-id="growth"]');
+  await page.fill('#avGrowthHeight', '-3');
+  await page.fill('#avGrowthStage', ' flowering ');
+  await page.click('#avAddGrowth');
+  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k)).growth || []).length === 1, ADV_KEY);
+  const g = (await stored(page, ADV_KEY)).growth[0];
+  assert.deepEqual([g.height, g.stage], [0, 'flowering']);
+  assert.equal((await stored(page, ADV_KEY)).ui.proSection, 'growth');
+  await ctx.assertClean(page);
+});
+
+test('the printable report copies the drawn views without controls or scripts', async () => {
+  const page = await open({ [LS_KEY]: GARDEN, brinel_ui_language: 'en' });
+  await page.evaluate(() => {
+    window.print = () => {};
+  });
+  await page.click('#avReportBtn');
+  const doc = await page.waitForFunction(() => document.querySelector('iframe.print-frame')?.srcdoc || null).then((h) => h.jsonValue());
+  assert.match(doc, /<title>Brinel Pro — My garden<\/title>/);
+  assert.match(doc, /Plan, calendar, water, quantities, rotation and tasks/);
+  for (const heading of ['🗺️', '✅ Today in the garden', '📅', '💧', '📦', '🔄 Crop rotation']) assert.ok(doc.includes(heading), heading);
+  assert.doesNotMatch(doc, /<(script|button|input|select|textarea|iframe)\b/i);
+  assert.doesNotMatch(doc, /\son[a-z]+=/i);
+  await ctx.assertClean(page);
+});

@@ -36,7 +36,7 @@ import {
   AUTO_KIND, gardenFigures, sizeText, backupFileName, backupObject, parseBackup, mergeFutureStores, MAX_IMPORT_CHARS,
 } from './points.js';
 import {
-  takePoint, listPoints, findPoint, deletePoint, pointCount, dropAutomaticPoints, setPointSources,
+  takePoint, automaticPoint, listPoints, findPoint, deletePoint, pointCount, dropAutomaticPoints, setPointSources,
 } from './point-store.js';
 import { showDialog, closeDialog, dialogMode } from './restore-view.js';
 
@@ -115,10 +115,7 @@ export function checkpoint(label) {
 export const av170Checkpoint = checkpoint;
 
 // The automatic point: the document as stored before a successful save.
-registerAfterSave('restorePointGuard', (ctx) => {
-  if (!ctx.ok || !ctx.previousText || ctx.previousText === ctx.text) return;
-  takePoint({ gardenText: ctx.previousText, reason: t(AUTO_KIND), kind: AUTO_KIND });
-});
+registerAfterSave('restorePointGuard', (ctx) => automaticPoint(ctx, t(AUTO_KIND)));
 
 // A plan save refused for a full store: automatic points make room first.
 setSaveQuotaRelief(() => dropAutomaticPoints());

@@ -57,16 +57,30 @@ const pointOf = (e) => {
   return e.point;
 };
 
+// Texts known to be JSON objects: the last one checked per store key, and the
+// last document this session wrote (its save produced it with JSON.stringify), so
+// the usual point parses nothing a second time.
+const checked = new Map();
+let lastWritten = null;
+
+function isObjectText(text) {
+  try {
+    return isPlainObject(parseJSONText(text));
+  } catch {
+    return false;
+  }
+}
+
 /** The JSON text of a stored record when it is a readable object, else null. */
 function storedObjectText(key) {
   if (!key) return null;
   const r = readText(key);
   if (!r.ok || typeof r.value !== 'string') return null;
-  try {
-    return isPlainObject(parseJSONText(r.value)) ? r.value.replace(/^\uFEFF/, '') : null;
-  } catch {
-    return null;
-  }
+  if (checked.get(key) === r.value) return r.value;
+  if (!isObjectText(r.value)) return null;
+  const text = r.value.replace(/^\uFEFF/, '');
+  checked.set(key, text);
+  return text;
 }
 
 function write(list) {
@@ -77,14 +91,8 @@ function write(list) {
 export function takePoint({ gardenText, reason, kind = AUTO_KIND, force = false, now = Date.now(), random } = {}) {
   if (!force && lastTime && now - lastTime < SNAP_MIN_GAP_MS) return { ok: false, why: 'gap' };
   if (typeof gardenText !== 'string' || !gardenText) return { ok: false, why: 'empty' };
-  let garden;
-  try {
-    garden = parseJSONText(gardenText);
-  } catch {
-    return { ok: false, why: 'empty' };
-  }
-  if (!isPlainObject(garden) || !Object.keys(garden).length) return { ok: false, why: 'empty' };
   const text = gardenText.replace(/^\uFEFF/, '');
+  if (text.length < 3 || text[0] !== '{' || (text !== lastWritten && !isObjectText(text))) return { ok: false, why: 'empty' };
   const list = load();
   if (!force && list.length && list[0].head.hash === fingerprint(text)) return { ok: false, why: 'same' };
   const advancedText = storedObjectText(sources.advancedKey);
@@ -113,6 +121,17 @@ export function takePoint({ gardenText, reason, kind = AUTO_KIND, force = false,
     if (!last.quota) break;
   }
   return { ok: false, why: last?.quota ? 'quota' : 'error', quota: !!last?.quota, error: last?.error };
+}
+
+/**
+ * The after-save guard: the document as stored before a successful save becomes an
+ * automatic point (nothing after a failed save, or when the save changed nothing).
+ */
+export function automaticPoint(ctx, reason, now = Date.now()) {
+  if (!ctx?.ok || !ctx.previousText || ctx.previousText === ctx.text) return { ok: false, why: 'unchanged' };
+  const r = takePoint({ gardenText: ctx.previousText, reason, kind: AUTO_KIND, now });
+  lastWritten = ctx.text;
+  return r;
 }
 
 export function listPoints() {
@@ -155,4 +174,6 @@ export function lastPointTime() {
 export function _resetPointsForTests() {
   entries = null;
   lastTime = 0;
+  lastWritten = null;
+  checked.clear();
 }

@@ -67,8 +67,8 @@ function healthTemplate(v) {
   return html`${header('✓', t('healthTitle'), t('healthIntro'), t)}
   <p class="av170-summary ${passed === v.checks.length ? 'ok' : 'warn'}">${passed === v.checks.length ? `✓ ${t('healthOk')}` : `⚠ ${t('healthWarn')}`} (${passed}/${v.checks.length})</p>
   <ul class="av170-checks">${v.checks.map((c) => html`<li class=${c.ok ? 'ok' : 'warn'} data-check=${c.key}>
-    <span aria-hidden="true">${c.ok ? '✓' : '⚠'}</span> <b>${t(c.key)}</b> — ${c.ok ? t('ready') : t('notReady')}
-    <small>${c.description}</small></li>`)}</ul>
+    <span class="av170-mark">${c.ok ? '✓' : '⚠'}</span>
+    <span><b>${t(c.key)}</b> — ${c.ok ? t('ready') : t('notReady')} <small>${c.description}</small></span></li>`)}</ul>
   <footer class="av170-foot"><span class="av170-hint">${t('gridHelp')}</span>
     <button type="button" class="btn btn-ghost btn-small" data-rp="close">${t('cancel')}</button></footer>`;
 }
