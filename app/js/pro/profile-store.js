@@ -3,7 +3,7 @@
 //   profiles()            the repaired store (the default garden when the key is
 //                         missing, unreadable or empty)
 //   activeProfileId()     the open garden's id ("main" by default)
-//   ensureProfiles()      writes the default store at the first start → store result
+//   ensureProfiles()      writes the default store at the first start (key missing)
 //   writeProfiles(store)  → store result; the record is kept only when written
 //   profilesEntry(store)  { key: JSON text } for replaceGarden (written with the
 //                         garden in one step)
@@ -16,7 +16,8 @@ import { proText } from './messages.js';
 export { PROFILES_KEY, MAIN_PROFILE };
 
 let cached = null;
-let present = false;
+let present = false; // the stored value is usable
+let absent = false; // nothing is stored under the key
 
 function fallback() {
   return defaultProfiles({ name: proText.t('default_garden'), type: proText.t('profile_home'), today: localDateISO() });
@@ -27,6 +28,7 @@ export function profiles() {
   const r = readJSON(PROFILES_KEY);
   const merged = r.ok ? mergeProfiles(r.value) : null;
   present = !!merged;
+  absent = r.ok && !r.present;
   cached = merged || fallback();
   return cached;
 }
@@ -43,9 +45,11 @@ export function openProfile() {
   return activeProfile(profiles());
 }
 
+// Only a missing key is written: a stored value this program cannot use stays as it
+// is (the default garden is used in memory) until the user changes the gardens.
 export function ensureProfiles() {
   const store = profiles();
-  if (present) return { ok: true, changed: false };
+  if (present || !absent) return { ok: true, changed: false };
   const r = writeJSON(PROFILES_KEY, store);
   if (r.ok) present = true;
   return r;
@@ -68,4 +72,5 @@ export function profilesEntry(store) {
 export function _resetProfilesForTests() {
   cached = null;
   present = false;
+  absent = false;
 }
