@@ -84,3 +84,29 @@ test('the report escapes every text it is given', () => {
   assert.match(doc, /Plan &amp; more/);
   assert.match(doc, /<section class="rp-section rp-break"><h2>✅ Today<\/h2>/);
 });
+
+test('the profile store: written once at the first start, an unusable value is kept, the twin reads the open garden', async () => {
+  const { setStorageBackend } = await import('../../app/js/core/store.js');
+  const { ensureProfiles, activeProfileId, _resetProfilesForTests, PROFILES_KEY } = await import('../../app/js/pro/profile-store.js');
+  const { activeProfileId: twinProfile } = await import('../../app/js/twin/sources.js');
+  const { setCurrentLang } = await import('../../app/js/core/lang.js');
+  const mem = new Map();
+  setStorageBackend({ getItem: (k) => mem.get(k) ?? null, setItem: (k, v) => mem.set(k, String(v)), removeItem: (k) => mem.delete(k) });
+  setCurrentLang('si');
+  _resetProfilesForTests();
+  assert.equal(ensureProfiles().ok, true);
+  const written = JSON.parse(mem.get(PROFILES_KEY));
+  assert.equal(written.activeId, 'main');
+  assert.deepEqual([written.profiles[0].name, written.profiles[0].type, written.profiles[0].base], ['Moj vrt', 'Dom', null]);
+
+  mem.set(PROFILES_KEY, '{"active":"a","gardens":[]}');
+  _resetProfilesForTests();
+  ensureProfiles();
+  assert.equal(mem.get(PROFILES_KEY), '{"active":"a","gardens":[]}');
+  assert.equal(activeProfileId(), 'main');
+
+  mem.set(PROFILES_KEY, JSON.stringify({ activeId: 'garden-2', profiles: [{ id: 'main', name: 'A' }, { id: 'garden-2', name: 'B' }] }));
+  _resetProfilesForTests();
+  assert.deepEqual([activeProfileId(), twinProfile()], ['garden-2', 'garden-2']);
+  setStorageBackend(null);
+});
