@@ -126,6 +126,26 @@ test('a full store: automatic points give way one by one, never a forced one for
   assert.deepEqual(kept(), ['8', '5', '4']);
 });
 
+test('automatic points keep the list within half of the store', () => {
+  const big = (n) => JSON.stringify({ n, pad: 'x'.repeat(500_000) });
+  let now = 0;
+  const auto = (n) => {
+    now += 20_000;
+    return takePoint({ gardenText: big(n), reason: 'a', now });
+  };
+  assert.equal(auto(1).ok, true);
+  assert.equal(auto(2).ok, true);
+  // a third would pass 1,310,720 characters: the oldest automatic one goes
+  assert.equal(auto(3).ok, true);
+  assert.deepEqual(stored().map((p) => p.garden.n), [3, 2]);
+  // forced points are not held to it, and an automatic one never pushes them out
+  assert.equal(takePoint({ gardenText: big(4), reason: 'm', kind: 'manual', force: true, now: now + 1 }).ok, true);
+  assert.equal(takePoint({ gardenText: big(5), reason: 'm', kind: 'manual', force: true, now: now + 2 }).ok, true);
+  assert.equal(takePoint({ gardenText: big(6), reason: 'm', kind: 'manual', force: true, now: now + 3 }).ok, true);
+  assert.deepEqual(auto(7).why, 'budget');
+  assert.deepEqual(stored().map((p) => p.garden.n), [6, 5, 4, 3, 2]);
+});
+
 test('keepCandidates drops the oldest automatic entries first', () => {
   const a = (id) => ({ id, kind: 'recentChange' });
   const f = (id) => ({ id, kind: 'manual' });

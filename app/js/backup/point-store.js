@@ -14,12 +14,13 @@
 // The list is read once and kept as one JSON text per entry, so adding a point
 // joins texts instead of writing every garden out again. Without `force`, a point
 // less than SNAP_MIN_GAP_MS after the last one is not taken (checked before any
-// copying or hashing), nor one whose fingerprint equals the newest point's.
+// copying or hashing), nor one whose fingerprint equals the newest point's, and the
+// list stays within AUTO_POINTS_BUDGET when an automatic point joins it.
 
 import { readText, writeText, removeKey } from '../core/store.js';
 import { isPlainObject, parseJSONText } from '../core/helpers.js';
 import {
-  POINTS_KEY, SNAP_MIN_GAP_MS, AUTO_KIND, composePoint, readPointList, keepCandidates, listText, fingerprint,
+  POINTS_KEY, SNAP_MIN_GAP_MS, AUTO_KIND, AUTO_POINTS_BUDGET, composePoint, readPointList, keepCandidates, listText, fingerprint,
 } from './points.js';
 
 export { POINTS_KEY };
@@ -106,8 +107,10 @@ export function takePoint({ gardenText, reason, kind = AUTO_KIND, force = false,
   const made = composePoint({ gardenText: text, advancedText, futureText, reason, kind, profileId, now, random });
   const entry = { head: made.head, text: made.text, point: null };
   let last = null;
+  const auto = made.head.kind === AUTO_KIND;
   for (const keep of keepCandidates(list.map((e) => ({ e, kind: e.head.kind })), made.head.kind).map((k) => k.map((x) => x.e))) {
     const next = [entry, ...keep];
+    if (auto && next.reduce((n, e) => n + textOf(e).length + 1, 1) > AUTO_POINTS_BUDGET) continue;
     last = write(next);
     if (last.ok) {
       entries = next;
@@ -120,6 +123,7 @@ export function takePoint({ gardenText, reason, kind = AUTO_KIND, force = false,
     }
     if (!last.quota) break;
   }
+  if (!last) return { ok: false, why: 'budget' };
   return { ok: false, why: last?.quota ? 'quota' : 'error', quota: !!last?.quota, error: last?.error };
 }
 

@@ -14,6 +14,10 @@ export const POINTS_KEY = 'brinel_restore_points_v170';
 export const SNAP_LIMIT = 5;
 export const SNAP_MIN_GAP_MS = 12000;
 export const FULL_POINT_LIMIT = 1300000;
+// The most the list may hold when an automatic point is added: half of the
+// store's 5 MiB at two bytes a character, so copies never take the room the
+// garden's own records need. Forced points are bounded by the store alone.
+export const AUTO_POINTS_BUDGET = 1310720;
 export const AUTO_KIND = 'recentChange';
 export const POINT_KINDS = Object.freeze(['manual', 'beforeImport', 'beforeClear', 'beforeRestore', 'recentChange', 'custom']);
 
