@@ -312,8 +312,10 @@ export const proFeature = {
     registerAction('avPrintReport', () => avPrintReport());
   },
   start() {
+    // the default garden works from memory when the store has no room for it; it is
+    // written with the first change of the gardens
     const r = ensureProfiles();
-    if (!r.ok) reportError('profiles', r.error || 'not stored');
+    if (!r.ok) console.warn('[pro] default garden profile not stored yet', r.error);
     host = registerTab('pro').host;
     bindPro(host, onAction);
     registerToolbarButton('report', { id: 'avReportBtn', icon: '📄', label: 'report', ns: 'pro', action: 'avPrintReport' });
