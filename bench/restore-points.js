@@ -7,6 +7,7 @@
 //
 //   node --expose-gc bench/restore-points.js   Node, in-memory localStorage
 
+import { performance } from 'node:perf_hooks';
 import { realisticDocument, measure } from './save-state.js';
 
 class MemoryStorage {
@@ -29,12 +30,19 @@ let tick = 0;
 registerDocField('benchTick', { gather: () => tick });
 let clock = 0;
 let guard = null; // 'gap' | 'point' | null
+const own = { gap: [], point: [] }; // the guard's own time per save
 registerAfterSave('restorePointGuard', (ctx) => {
   if (!guard) return;
   // inside the gap every save is 1 ms after the last point; outside it 13 s later
   clock += guard === 'gap' ? 1 : 13_000;
+  const t0 = performance.now();
   automaticPoint(ctx, 'Pred nedavno spremembo', clock);
+  own[guard].push(performance.now() - t0);
 });
+const median = (list) => {
+  const s = [...list].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)] ?? 0;
+};
 
 const save = () => {
   tick += 1;
@@ -51,6 +59,8 @@ for (const [name, opts] of CASES) {
   _resetDocumentForTests();
   _resetPointsForTests();
   storage.map.clear();
+  own.gap.length = 0;
+  own.point.length = 0;
   const doc = realisticDocument(opts);
   storage.setItem(LS_KEY, JSON.stringify(doc));
   storage.setItem('brinel_advanced_v130', JSON.stringify({ succession: [], diagnostics: [] }));
@@ -74,5 +84,6 @@ for (const [name, opts] of CASES) {
   const size = storage.getItem(LS_KEY).length;
   console.log(`  ${name.padEnd(42)} ${(size / 1024).toFixed(0).padStart(5)} KiB   save ${bare.toFixed(3)} ms   `
     + `in the gap ${gap.toFixed(3)} ms (+${(((gap - bare) / bare) * 100).toFixed(1)} %)   `
-    + `with a point ${point.toFixed(3)} ms (+${(((point - bare) / bare) * 100).toFixed(0)} %)`);
+    + `with a point ${point.toFixed(3)} ms (+${(((point - bare) / bare) * 100).toFixed(0)} %)\n`
+    + `  ${''.padEnd(42)}         the guard itself: ${median(own.gap).toFixed(4)} ms in the gap, ${median(own.point).toFixed(3)} ms taking a point`);
 }

@@ -132,8 +132,12 @@ export function takePoint({ gardenText, reason, kind = AUTO_KIND, force = false,
  * automatic point (nothing after a failed save, or when the save changed nothing).
  */
 export function automaticPoint(ctx, reason, now = Date.now()) {
-  if (!ctx?.ok || !ctx.previousText || ctx.previousText === ctx.text) return { ok: false, why: 'unchanged' };
-  const r = takePoint({ gardenText: ctx.previousText, reason, kind: AUTO_KIND, now });
+  if (!ctx?.ok || !ctx.previousText) return { ok: false, why: 'unchanged' };
+  let r;
+  // the gap first: inside it nothing is compared, copied or hashed
+  if (lastTime && now - lastTime < SNAP_MIN_GAP_MS) r = { ok: false, why: 'gap' };
+  else if (ctx.previousText === ctx.text) r = { ok: false, why: 'unchanged' };
+  else r = takePoint({ gardenText: ctx.previousText, reason, kind: AUTO_KIND, now });
   lastWritten = ctx.text;
   return r;
 }
