@@ -151,6 +151,12 @@ test('a full store: the manual point is refused with the storage-full text and t
   await page.waitForSelector('#av170Modal.open .av170-safety');
   assert.equal(asked, 0);
   assert.equal((await stored(page, LS_KEY)).groundW, '6');
+  // once the backup file is made, the clear asks its question and goes on
+  const [download] = await Promise.all([page.waitForEvent('download'), page.waitForEvent('load'), page.click('#av170ExportContinue')]);
+  assert.equal(JSON.parse(await readFile(await download.path(), 'utf8')).garden.groundW, '6');
+  assert.equal(asked, 1);
+  await ready(page);
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), LS_KEY), null);
   await ctx.assertClean(page);
 });
 
