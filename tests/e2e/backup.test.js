@@ -179,6 +179,16 @@ test('Pro tab: a diagnosis shows its advice, growth heights never go below 0, on
   await page.click('.lightbox');
   await page.waitForSelector('.lightbox', { state: 'detached' });
 
+  // a 4000 × 3000 photo is kept as a 900 × 675 JPEG
+  const big = await page.evaluate(() => {
+    const c = document.createElement('canvas');
+    c.width = 4000;
+    c.height = 3000;
+    c.getContext('2d').fillRect(0, 0, 10, 10);
+    return c.toDataURL('image/png').split(',')[1];
+  });
+  await page.setInputFiles('#avDiagPhoto', { name: 'leaf.png', mimeType: 'image/png', buffer: Buffer.from(big, 'base64') });
+  await page.waitForSelector('.pro-form .pro-thumb img');
   await page.selectOption('#avDiagCrop', 'paradiznik');
   await page.selectOption('#avDiagSymptom', 'yellow');
   await page.selectOption('#avDiagSoil', 'wet');
@@ -187,6 +197,13 @@ test('Pro tab: a diagnosis shows its advice, growth heights never go below 0, on
   const first = (await stored(page, ADV_KEY)).diagnostics[0];
   assert.deepEqual([first.cropId, first.symptom, first.soil], ['paradiznik', 'yellow', 'wet']);
   assert.match(first.id, /^diag-[0-9a-z]+-[0-9a-z]{5}$/);
+  assert.match(first.photo, /^data:image\/jpeg;base64,/);
+  assert.deepEqual(await page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    return [img.naturalWidth, img.naturalHeight];
+  }, first.photo), [900, 675]);
   assert.match(await page.textContent('.pro-list .pro-item:first-child .pro-cause'), /^Too much water, poor root aeration or root stress\.$/);
 
   await page.click('[data-pro="section"][data-id="growth"]');

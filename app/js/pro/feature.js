@@ -126,7 +126,7 @@ async function choosePhoto(input, set) {
   const file = input?.files?.[0];
   if (!file) return false;
   try {
-    set(await reducePhoto(file, AV_MAX_PHOTO, PHOTO_QUALITY));
+    set(await reducePhoto(file, { maxSide: AV_MAX_PHOTO, quality: PHOTO_QUALITY }));
     avRenderPro();
     return true;
   } catch (err) {
