@@ -18,7 +18,7 @@ import { registerAction } from '../core/actions.js';
 import { registerToolbarButton } from '../core/toolbar.js';
 import { registerAfterSave, beforeClear, gardenHistoryEvent } from '../core/hooks.js';
 import {
-  LS_KEY, ADVANCED_KEY, gatherState, saveState, clearSaved, setExportHandler, setSaveQuotaRelief,
+  LS_KEY, ADVANCED_KEY, gatherState, saveState, clearSaved, clearFailed, setExportHandler, setSaveQuotaRelief,
 } from '../core/document.js';
 import { TEMPLATE_LIBRARY_KEY } from '../core/document-model.js';
 import { readText, readJSON, writeText, removeKey, replaceGarden } from '../core/store.js';
@@ -348,6 +348,9 @@ beforeClear.add((request) => {
   if (request) request.stop = true;
   offerSafetyExport(() => clearSaved({ guarded: true }));
 });
+
+// A confirmed clear whose removal the store refused: said, never hidden.
+clearFailed.add((result) => storageFailed(result));
 
 // ------------------------------------------------------------------ the page
 
