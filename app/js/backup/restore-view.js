@@ -132,7 +132,8 @@ export function showDialog(next, nextHandlers, onClose) {
   }
   view.onClose = onClose;
   draw();
-  el.querySelector('.av170-foot .btn:last-child')?.focus();
+  // focus on the way out, never on the action that replaces the garden
+  el.querySelector('.av170-foot [data-rp="close"]')?.focus();
 }
 
 export function dialogMode() {
