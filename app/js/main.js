@@ -18,6 +18,8 @@ import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
 import { needsFeature } from './needs/feature.js';
+import { proFeature } from './pro/feature.js';
+import { backupFeature } from './backup/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -41,6 +43,8 @@ start({
     gardenFeature,
     twinFeature,
     needsFeature,
+    proFeature,
+    backupFeature,
     updatesFeature,
   ],
 });

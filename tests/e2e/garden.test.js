@@ -142,6 +142,9 @@ test('successive sowing: a series with its dates and reminders, kept after a rel
   await page.click('#tab-succession');
   assert.equal(await page.locator('.gd-series').count(), 1);
 
+  // a plan save refused for quota first drops the automatic restore points and is
+  // tried again; with none left to drop, the store stays full
+  await page.evaluate(() => localStorage.removeItem('brinel_restore_points_v170'));
   await fillStorage(page);
   const before = await page.evaluate((k) => localStorage.getItem(k), ADV_KEY);
   await page.click('[data-action="brinelAddSuccession"]');

@@ -27,7 +27,9 @@ test('switching to Materni relabels everything at once, added tabs and buttons i
     'layout', 'design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res',
     'today', 'succession', 'rotation', 'irrigation', 'pro', 'smart', 'needs', 'twin',
   ]);
-  assert.deepEqual(await page.$$eval('.toolbar > [data-slot]', (els) => els.map((e) => e.dataset.slot)), ['backup', 'print', 'export', 'clearSaved', 'update', 'savedTag']);
+  assert.deepEqual(await page.$$eval('.toolbar > [data-slot]', (els) => els.map((e) => e.dataset.slot)), [
+    'backup', 'importBackup', 'report', 'print', 'export', 'restore', 'health', 'clearSaved', 'update', 'savedTag',
+  ]);
   assert.equal(await page.getAttribute('#panel-today', 'role'), 'tabpanel');
   assert.equal(await page.$eval('#panel-twin > div', (d) => d.id), 'fxTwinOut');
 

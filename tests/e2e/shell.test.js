@@ -29,7 +29,7 @@ test('first start: empty-start values, version, the page\'s ten tabs, the garden
   assert.equal(await page.evaluate(() => document.documentElement.dataset.brinelVersion), '1.10.50');
   assert.deepEqual(await page.$$eval('.tabs [role=tab]', (els) => els.map((e) => e.dataset.t)), [
     'layout', 'design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res',
-    'today', 'succession', 'rotation', 'irrigation', 'smart', 'needs', 'twin',
+    'today', 'succession', 'rotation', 'irrigation', 'pro', 'smart', 'needs', 'twin',
   ]);
   assert.equal(await page.innerText('#panel-layout'), 'Vnesi površine in rastline, nato klikni »Pripravi pregled sajenja in oskrbe«.');
   for (const id of ['calendar', 'water', 'fert', 'qty', 'care']) {
@@ -175,13 +175,17 @@ test('clear asks first: cancelled keeps everything, confirmed removes plan and a
   page.once('dialog', (d) => { question = d.message(); d.dismiss(); });
   await page.click('#clearSavedBtn');
   assert.equal(question, 'Delete the saved plan from this browser and reset to the defaults?');
-  assert.deepEqual(await snapshot(), before);
+  // cancelled: nothing changed but the "Before clearing" restore point taken before the question
+  const { brinel_restore_points_v170: points, ...rest } = await snapshot();
+  assert.deepEqual(rest, before);
+  assert.deepEqual(JSON.parse(points).map((p) => [p.reason, p.garden.groundW]), [['Before clearing', '5']]);
 
   page.once('dialog', (d) => d.accept());
   await Promise.all([page.waitForEvent('load'), page.click('#clearSavedBtn')]);
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   const after = await snapshot();
-  assert.deepEqual(Object.keys(after).sort(), ['brinel_profiles_v130', 'brinel_ui_language']);
+  // the restore points stay: the clear can be undone from its "Before clearing" point
+  assert.deepEqual(Object.keys(after).sort(), ['brinel_profiles_v130', 'brinel_restore_points_v170', 'brinel_ui_language']);
   assert.deepEqual(await values(page, ['postal', 'groundW', 'groundMode']), ['1000', '0', 'none']);
   await ctx.assertClean(page);
 });
@@ -256,13 +260,14 @@ test('preview cycles: areas alone redraw through the planner preview, crops and 
   await ctx.assertClean(page);
 });
 
-test('export downloads the gathered document with its date', async () => {
+test('export downloads the backup of the gathered document', async () => {
   const page = await open({ [LS_KEY]: { groundW: '2.5', groundL: '4', groundMode: 'none', crops: { solata: 3 } } });
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exportBtn')]);
-  assert.match(download.suggestedFilename(), /^brinel-v1\.10\.50-\d{4}-\d\d-\d\dT[\d-]+Z\.json$/);
-  const doc = JSON.parse(await (await download.createReadStream()).toArray().then((c) => Buffer.concat(c).toString('utf8')));
+  assert.match(download.suggestedFilename(), /^brinel-v1\.10\.50-\d{8}-\d{6}\.json$/);
+  const backup = JSON.parse(await (await download.createReadStream()).toArray().then((c) => Buffer.concat(c).toString('utf8')));
+  assert.equal(backup.format, 'BrinelBackup');
+  const doc = backup.garden;
   assert.deepEqual([doc.version, doc.groundW, doc.crops.solata], ['1.10.50', '2.5', 3]);
-  assert.match(doc.datum, /^\d{4}-\d\d-\d\d$/);
   await ctx.assertClean(page);
 });
 

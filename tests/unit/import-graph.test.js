@@ -27,6 +27,7 @@ const PLATFORM = new Set([
   'garden/advanced-store.js',
   'library/library-store.js', 'library/state.js',
   'planner/conflicts/marks/store-common.js', 'planner/conflicts/marks/warning-store.js', 'planner/conflicts/marks/spatial-store.js',
+  'backup/point-store.js', 'pro/profile-store.js',
   'twin/future-store.js', 'twin/sources.js', 'twin/twin-api.js',
   'update/check-button.js', 'update/desktop-controller.js', 'update/desktop-updater.js',
   'update/environment.js', 'update/last-check.js', 'update/status-panel.js', 'update/sw-client.js',

@@ -35,7 +35,7 @@ function sources(dir) {
 
 // Texts that are the same word in English and in mat or sq.
 const SAME_AS_ENGLISH = new Set([
-  'Pro', 'PDF', 'min', 'Kosovo', 'Austria', 'Serbia', 'Pergola', 'OK', 'Jan', 'Mar', 'Apr', 'Sep', 'Nov', 'Dec',
+  'Pro', 'PDF', 'min', 'Brinel Pro', 'PRO', 'Kosovo', 'Austria', 'Serbia', 'Pergola', 'OK', 'Jan', 'Mar', 'Apr', 'Sep', 'Nov', 'Dec',
 ]);
 
 // Messages shown in Slovenian in every language: they exist in the Slovenian table only.

@@ -17,7 +17,7 @@ import {
 } from './document-model.js';
 import { isPlainObject, localDateISO, stripByteOrderMark } from './helpers.js';
 import { readText, readJSON, writeText, replaceGarden, savesBlocked, beforeGardenReplaced } from './store.js';
-import { createHook, runAfterSave, documentLoaded, beforeClear, AFTER_SAVE_ORDER } from './hooks.js';
+import { createHook, runAfterSave, documentLoaded, beforeClear, gardenHistoryEvent, AFTER_SAVE_ORDER } from './hooks.js';
 import { reportError } from './errors.js';
 import { suppressUpdates, whenRestored } from './state.js';
 import { currentLang, setCurrentLang } from './lang.js';
@@ -342,6 +342,21 @@ export function bindSaveFlush(win = globalThis.window) {
 
 beforeGardenReplaced.add(() => flushSave());
 
+// fn() → true when it freed room in the store after a save refused for quota
+// (the restore points drop their automatic copies); the save is tried once more.
+let quotaRelief = null;
+export function setSaveQuotaRelief(fn) {
+  quotaRelief = typeof fn === 'function' ? fn : null;
+}
+function guardRelief() {
+  try {
+    return quotaRelief() === true;
+  } catch (err) {
+    reportError('saveQuotaRelief', err);
+    return false;
+  }
+}
+
 // Writes the document now (a pending request is fulfilled by it).
 export function saveState() {
   return writeDocument(false);
@@ -374,7 +389,9 @@ function writeDocument(skipUnchanged) {
   }
   const previousText = storedText;
   if (skipUnchanged && text === storedText) return { ok: true, unchanged: true };
-  const result = writeText(LS_KEY, text);
+  let result = writeText(LS_KEY, text);
+  // a full store may give room back (automatic restore points) for one more try
+  if (!result.ok && result.quota && quotaRelief && guardRelief()) result = writeText(LS_KEY, text);
   const ctx = { ok: result.ok, doc, text, previousText, result };
   if (result.ok) {
     storedText = text;
@@ -509,9 +526,16 @@ export function startEmpty() {
 
 // Asks first; on confirmation removes the plan document and the advanced
 // store (the garden profiles stay: they hold the user's other gardens) and
-// reloads. The "before clearing" restore point is taken either way.
-export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload } = {}) {
-  beforeClear.run();
+// reloads. The "before clearing" restore point is taken before the question,
+// either way: a beforeClear listener that could not keep that copy sets
+// request.stop and nothing is asked or removed (it offers another way to keep
+// the garden, then calls clearSaved({ guarded: true })).
+export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload, guarded = false } = {}) {
+  if (!guarded) {
+    const request = { stop: false };
+    beforeClear.run(request);
+    if (request.stop) return false;
+  }
   let yes = false;
   try {
     yes = !!ask(clearQuestion());
@@ -519,10 +543,21 @@ export function clearSaved({ ask = (q) => globalThis.confirm?.(q), reload } = {}
     reportError('clearSaved', err);
   }
   if (!yes) return false;
-  const r = replaceGarden({ [LS_KEY]: null, [ADVANCED_KEY]: null }, { reload });
-  if (!r.ok) reportError('clearSaved', r.error);
+  const r = replaceGarden({ [LS_KEY]: null, [ADVANCED_KEY]: null }, {
+    reload: () => {
+      gardenHistoryEvent.run({ kind: 'reset', detail: {} });
+      (reload ?? (() => globalThis.location?.reload()))();
+    },
+  });
+  if (!r.ok) {
+    reportError('clearSaved', r.error);
+    clearFailed.run(r);
+  }
   return r.ok;
 }
+
+// A clear whose removal failed: (result) => void (the page says so).
+export const clearFailed = createHook('clearFailed');
 
 let exportHandler = null;
 

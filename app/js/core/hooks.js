@@ -50,7 +50,8 @@ export const documentLoaded = createHook('documentLoaded');
 // The plant side of the plan was emptied ("clear plants"): every feature that
 // shows the plan drops what it drew from it. () => void.
 export const planCleared = createHook('planCleared');
-// Before the clear question is asked (the "Before clearing" restore point): () => void.
+// Before the clear question is asked (the "Before clearing" restore point):
+// (request) => void; a listener that could not keep the garden sets request.stop.
 export const beforeClear = createHook('beforeClear');
 // Before a whole garden is written over the running one (pending saves are
 // flushed here): () => void.
@@ -58,6 +59,10 @@ export const beforeGardenReplaced = createHook('beforeGardenReplaced');
 // After a whole garden was written and further saves were blocked; what the
 // session kept about the old garden (the edit history) goes: () => void.
 export const gardenReplaced = createHook('gardenReplaced');
+// A whole garden was restored, imported or reset from the restore-point and backup
+// feature, just before the page reloads (the activity log records it):
+// ({ kind: 'restore' | 'import' | 'reset' | 'switch', detail }) => void.
+export const gardenHistoryEvent = createHook('gardenHistoryEvent');
 
 // After a reset of the planting side was applied and saved (the activity log
 // records it): ({ kind: 'all' | 'ground' | 'raised' | 'pots' | 'plants', saved }) => void.

@@ -6,8 +6,13 @@ import { isSafeImageDataUrl } from './helpers.js';
 import { fitPhotoSize } from './photo.js';
 
 // Resolves to the data URL; rejects when the file cannot be decoded or the
-// result is not a safe image.
+// result is not a safe image. The size and quality are given as (side, quality)
+// or as one record { maxSide, quality }.
 export async function reducePhoto(file, side, quality, doc = globalThis.document) {
+  if (side && typeof side === 'object') {
+    doc = quality && typeof quality === 'object' ? quality : doc;
+    ({ maxSide: side, quality } = side);
+  }
   if (!file || typeof file !== 'object') throw new Error('no file');
   const url = URL.createObjectURL(file);
   try {

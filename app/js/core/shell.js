@@ -78,6 +78,11 @@ export function registerDesigner({ renderDesign, zoneArea } = {}) {
   zoneAreaOf = typeof zoneArea === 'function' ? zoneArea : null;
 }
 
+/** Whether the site plan's drawing is registered (the status check). */
+export function hasDesigner() {
+  return !!designer;
+}
+
 /** The designer's area of a site-plan zone (m²), or null while no designer is registered. */
 export function designZoneArea() {
   return zoneAreaOf;

@@ -375,6 +375,9 @@ const bedOptionsNow = memo(() => {
   });
 });
 
+/** The bed options of the irrigation tab ({ key, label, area }), for other tabs' bed choices. */
+export const irrigationBedOptions = () => bedOptions();
+
 function irrigationModel() {
   const adv = advancedStore.get();
   const { sources, zones } = adv.irrigation;

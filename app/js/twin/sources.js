@@ -7,17 +7,16 @@
 //                            the garden-wide target a guided workflow sets for a
 //                            crop (a number ≥ 0), or null; none until one is set
 
-import { readJSON } from '../core/store.js';
-import { isPlainObject } from '../core/helpers.js';
 import { advancedStore } from '../garden/advanced-store.js';
+import { activeProfileId as openProfileId } from '../pro/profile-store.js';
 import { normalizeSeries } from './twin-model.js';
 import { DEFAULT_PROFILE } from './future-model.js';
 
-export const PROFILES_KEY = 'brinel_profiles_v130';
+export { PROFILES_KEY } from '../pro/profile-store.js';
 
+/** The open garden's profile id (the profile store's owner decides; "main" by default). */
 export function activeProfileId() {
-  const r = readJSON(PROFILES_KEY);
-  const id = r.ok && isPlainObject(r.value) ? r.value.activeId : null;
+  const id = openProfileId();
   return typeof id === 'string' && id && id.length <= 120 ? id : DEFAULT_PROFILE;
 }
 
