@@ -14,6 +14,7 @@ import { bedEditorFeature } from './planner/bed-editor/feature.js';
 import { conflictsFeature } from './planner/conflicts/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { designerFeature } from './designer/feature.js';
+import { designIsoFeature } from './designer/iso/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
@@ -36,6 +37,7 @@ start({
     conflictsFeature,
     outputsFeature,
     designerFeature,
+    designIsoFeature,
     journalFeature,
     gardenFeature,
     twinFeature,
