@@ -519,6 +519,15 @@ export function pathRibbonWidth(z, S) {
   return Math.max(4, pw * S * 0.72);
 }
 
+// A gradient on a stroke needs a box with width and height; a line straight across
+// or up the screen takes the gradient's middle colour instead.
+function strokeGradient(pts, id, solid) {
+  const xs = pts.map((p) => p[0]);
+  const ys = pts.map((p) => p[1]);
+  const flat = Math.max(...xs) - Math.min(...xs) < 1 || Math.max(...ys) - Math.min(...ys) < 1;
+  return flat ? solid : grad(id);
+}
+
 function drawPath(pt3, z) {
   const wp = pathRibbonWidth(z, pt3.pr.S);
   const world = isoPathUnitPoints(z).map(([u, v]) => zoneUnitPoint(z, u, v));
@@ -528,7 +537,7 @@ function drawPath(pt3, z) {
   const round = { cap: 'round', join: 'round', fill: 'none' };
   pt3.path('path-shadow', poly(ground.map(([x, y]) => [x + 6, y + 8]), false), { ...round, stroke: '#183821', op: 0.18, sw: r1(wp + 6), filter: SHADOW_FILTER });
   pt3.path('path-edge', poly(ground, false), { ...round, stroke: stone ? '#948b7b' : '#8b6945', sw: r1(wp + 2.5) });
-  pt3.path(stone ? 'path-stone' : 'path-surface', poly(surface, false), { ...round, stroke: grad(stone ? 'stonePath' : 'path'), sw: r1(wp) });
+  pt3.path(stone ? 'path-stone' : 'path-surface', poly(surface, false), { ...round, stroke: strokeGradient(surface, stone ? 'stonePath' : 'path', stone ? '#cfc9bb' : '#dfc9a0'), sw: r1(wp) });
   if (stone) {
     const joints = [];
     for (let i = 0; i + 1 < surface.length; i++) {
@@ -664,7 +673,11 @@ function drawTree(pt3, o, ctx, role = 'tree') {
   pt3.path(`${role}-shadow`, ellipseD(base[0] + 6, base[1] + 4, r * 0.9, r * 0.4), { fill: '#183821', op: 0.18, filter: SHADOW_FILTER });
   pt3.path(`${role}-base`, ellipseD(base[0], base[1], Math.max(2, 0.18 * r), Math.max(1, 0.08 * r)), { fill: '#5e3f2a', op: 0.6 });
   const trunkTop = pt3.P(x, y, 0.42 * H);
-  pt3.path(`${role}-trunk`, line(base, trunkTop), { stroke: grad('trunk'), sw: r1(Math.max(3, 0.24 * r)), cap: 'round', fill: 'none' });
+  // the trunk as a filled band (a gradient on a vertical line's stroke paints nothing);
+  // it reaches up under the crown, so the crown never floats
+  const tw = Math.max(3, 0.24 * r) / 2;
+  const trunkEnd = o.kind === 'conifer' ? trunkTop[1] : Math.min(trunkTop[1], top[1] + 0.37 * r);
+  pt3.path(`${role}-trunk`, poly([[base[0] - tw, base[1]], [base[0] + tw, base[1]], [base[0] + tw * 0.8, trunkEnd], [base[0] - tw * 0.8, trunkEnd]]), { fill: grad('trunk') });
   if (o.kind === 'conifer') {
     const tiers = [];
     for (let k = 0; k < 3; k++) {
@@ -706,8 +719,10 @@ function drawPergola(pt3, o, H, ctx) {
     const [px, py] = P(x, y, 0);
     return ellipseD(px, py, 4, 2);
   }).join(''), { fill: '#8c6a4c' });
-  pt3.path('pergola-posts', corners.map(([x, y]) => line(P(x, y, 0), P(x, y, H))).join(''), { stroke: grad('woodDark'), sw: r1(Math.max(4, 0.072 * S)), fill: 'none' });
-  pt3.path('pergola-beams', corners.map((c, i) => line(P(...c, H), P(...corners[(i + 1) % 4], H))).join(''), { stroke: grad('woodLight'), sw: r1(Math.max(4, 0.066 * S)), fill: 'none', cap: 'round' });
+  const postPts = corners.flatMap(([x, y]) => [P(x, y, 0), P(x, y, H)]);
+  pt3.path('pergola-posts', corners.map(([x, y]) => line(P(x, y, 0), P(x, y, H))).join(''), { stroke: strokeGradient(postPts, 'woodDark', '#6a4529'), sw: r1(Math.max(4, 0.072 * S)), fill: 'none' });
+  const beamPts = corners.map((c) => P(...c, H));
+  pt3.path('pergola-beams', corners.map((c, i) => line(P(...c, H), P(...corners[(i + 1) % 4], H))).join(''), { stroke: strokeGradient(beamPts, 'woodLight', '#c99b62'), sw: r1(Math.max(4, 0.066 * S)), fill: 'none', cap: 'round' });
   const div = clamp(Math.round(2.5 * w), 5, 11);
   const slats = [];
   for (let k = 1; k < div; k++) {
