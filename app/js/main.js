@@ -15,6 +15,7 @@ import { conflictsFeature } from './planner/conflicts/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { designerFeature } from './designer/feature.js';
 import { designIsoFeature } from './designer/iso/feature.js';
+import { workspaceFeature } from './designer/workspace/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
@@ -38,6 +39,7 @@ start({
     outputsFeature,
     designerFeature,
     designIsoFeature,
+    workspaceFeature,
     journalFeature,
     gardenFeature,
     twinFeature,
