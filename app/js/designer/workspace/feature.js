@@ -20,7 +20,10 @@ export const workspaceFeature = {
     });
   },
   start() {
-    if (dropMirrorZones(getSite()) > 0) requestSave();
+    // after start-up has settled (start-up itself writes nothing), so the repair is saved once
+    queueMicrotask(() => {
+      if (dropMirrorZones(getSite()) > 0) requestSave();
+    });
     for (const hook of [tabShown, planComputed, planCleared, designRendered, languageApplied, sitePlanChanged]) hook.add(queueGuides);
     renderGuides();
   },
