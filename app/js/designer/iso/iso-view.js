@@ -11,6 +11,7 @@
 //   __av3dState                  the view state of this session (never saved)
 
 import { html, svg, render, nothing } from '../../../vendor/lit-html/lit-html.js';
+import { repeat } from '../../../vendor/lit-html/directives/repeat.js';
 import { findCrop } from '../../catalogue/index.js';
 import { showToast } from '../../core/toast.js';
 import { reportError } from '../../core/errors.js';
@@ -77,7 +78,7 @@ function drawingTemplate(scene) {
   return html`<svg id="dzIso" xmlns="http://www.w3.org/2000/svg" role="img" aria-label=${M.t('drawing')}
     viewBox=${`0 0 ${scene.svgW} ${scene.svgH}`} width=${scene.width} height=${scene.height}
     data-svg-w=${Math.round(scene.svgW)} data-svg-h=${Math.round(scene.svgH)}>
-    ${defsTemplate(scene.defs)}${scene.items.map(shape)}</svg>`;
+    ${defsTemplate(scene.defs)}${repeat(scene.groups, (g) => g.id, (g) => svg`<g>${g.items.map(shape)}</g>`)}</svg>`;
 }
 
 // ---------------------------------------------------------------- the view
@@ -120,9 +121,17 @@ function viewTemplate(scene) {
   </section>`;
 }
 
-function draw() {
+// The last scene drawn; a zoom step only resizes it (the plan cannot change while
+// the 3D view is shown without a full redraw through renderDesign).
+let lastScene = null;
+
+function draw({ reuse = false } = {}) {
   if (!host || !host.isConnected) return false;
-  render(viewTemplate(currentScene()), host);
+  const base = reuse && lastScene ? lastScene : currentScene();
+  const zoom = __av3dState.zoom;
+  lastScene = base;
+  const scene = { ...base, zoom, width: Math.round(base.svgW * zoom), height: Math.round(base.svgH * zoom) };
+  render(viewTemplate(scene), host);
   return true;
 }
 
@@ -147,7 +156,7 @@ export function av3dToggle(key) {
 /** delta 0: 100 %; otherwise zoom + delta within 65 … 170 %; redraws this view. */
 export function av3dZoom(delta) {
   __av3dState.zoom = isoZoomStep(__av3dState.zoom, delta);
-  if (isoShown()) draw();
+  if (isoShown()) draw({ reuse: true });
   return __av3dState.zoom;
 }
 

@@ -1,13 +1,15 @@
 // The 3D view's scene: the site plan projected isometrically into one SVG
 // drawing, as plain records (no DOM). buildIsoScene(plan, crops, view) returns
 //
-//   { S, T, ox, oy, W, L, hMax, svgW, svgH, width, height, defs, items, gridLines }
+//   { S, T, ox, oy, W, L, hMax, svgW, svgH, width, height, defs, items, groups, gridLines }
 //
 // where `defs` lists the gradients and the soft-shadow filter and `items` the
 // shapes in painting order (later ones cover earlier ones). A shape is
 // { k: 'path' | 'circle' | 'ellipse' | 'rect' | 'text', role, ...geometry,
 // fill, stroke, sw, op, filter, cap, join, dash }; the view draws each with
-// its own lit-html template, so a label is always bound as text.
+// its own lit-html template, so a label is always bound as text. `groups` holds
+// the same shapes by what they draw ({id, items}: the scene, the grid, each zone
+// and object, the marks).
 //
 // World coordinates are metres on the plot: x to the right, y towards the
 // viewer's front (the plot's y downwards), z up. Angles are degrees, turning
@@ -195,13 +197,20 @@ export function zoneOutline(z) {
   return rotate(local, z.rot).map(([x, y]) => [cx + x, cy + y]);
 }
 
-/** A point of a zone's box in unit coordinates (u, v) in world metres. */
-function zoneUnitPoint(z, u, v) {
+// A zone's box as a frame: centre, size and turn, for many points of one zone.
+function zoneFrame(z) {
   const w = Math.max(0.05, n0(z.w));
   const l = Math.max(0.05, n0(z.l));
-  const [[x, y]] = rotate([[(u - 0.5) * w, (v - 0.5) * l]], z.rot);
-  return [n0(z.x) + w / 2 + x, n0(z.y) + l / 2 + y];
+  const a = (n0(z.rot) * Math.PI) / 180;
+  return { cx: n0(z.x) + w / 2, cy: n0(z.y) + l / 2, w, l, c: Math.cos(a), s: Math.sin(a) };
 }
+function framePoint(f, u, v) {
+  const x = (u - 0.5) * f.w;
+  const y = (v - 0.5) * f.l;
+  return [f.cx + x * f.c - y * f.s, f.cy + x * f.s + y * f.c];
+}
+/** A point of a zone's box in unit coordinates (u, v) in world metres. */
+const zoneUnitPoint = (z, u, v) => framePoint(zoneFrame(z), u, v);
 
 /**
  * A path zone's centre line in unit coordinates of its box: the same polyline as
@@ -270,6 +279,15 @@ class Painter {
   constructor(pr) {
     this.pr = pr;
     this.items = [];
+    this.groups = [];
+    this.begin('scene');
+  }
+
+  // Shapes are kept in groups (sky and land, grid, each zone, each object, the
+  // marks) so a redraw after a toggle changes only the groups it touches.
+  begin(id) {
+    this.current = { id, items: [] };
+    this.groups.push(this.current);
   }
 
   P(x, y, z = 0) {
@@ -279,6 +297,7 @@ class Painter {
   add(item) {
     if (item.d === '') return;
     this.items.push(item);
+    this.current.items.push(item);
   }
 
   path(role, d, paint = {}) {
@@ -368,45 +387,79 @@ export function glyphForm(id) {
   return 'rosette';
 }
 
-function rosette(batch, cx, cy, R, c) {
+// A glyph is drawn from parts whose path data after the first point is the
+// same for every plant of one crop at one scale: each part is {key, paint, ox, oy,
+// tail} (the start offset from the plant's point and the relative rest), made
+// once per crop colour, form and radius.
+const relEllipse = (key, paint, cx, cy, rx, ry, deg = 0) => {
+  const a = (deg * Math.PI) / 180;
+  const dx = rx * Math.cos(a);
+  const dy = rx * Math.sin(a);
+  const arc = `a${r1(rx)} ${r1(ry)} ${r1(deg)} 1 0`;
+  return { key, paint, ox: cx - dx, oy: cy - dy, ex: cx - dx, ey: cy - dy, tail: `${arc} ${r1(2 * dx)} ${r1(2 * dy)}${arc} ${r1(-2 * dx)} ${r1(-2 * dy)}z` };
+};
+const relLine = (key, paint, ax, ay, bx, by) => ({ key, paint, ox: ax, oy: ay, ex: bx, ey: by, tail: `l${r1(bx - ax)} ${r1(by - ay)}` });
+const relQuad = (key, paint, ax, ay, qx, qy, bx, by) => ({ key, paint, ox: ax, oy: ay, ex: bx, ey: by, tail: `q${r1(qx - ax)} ${r1(qy - ay)} ${r1(bx - ax)} ${r1(by - ay)}` });
+
+// Parts of one paint joined into one: the next part starts with a relative move
+// from where the previous one ended (a closed ellipse ends where it started).
+function mergeParts(parts) {
+  const byKey = new Map();
+  for (const p of parts) {
+    const m = byKey.get(p.key);
+    if (!m) byKey.set(p.key, { ...p });
+    else {
+      m.tail += `m${r1(p.ox - m.ex)} ${r1(p.oy - m.ey)}${p.tail}`;
+      m.ex = p.ex;
+      m.ey = p.ey;
+    }
+  }
+  return [...byKey.values()];
+}
+
+function rosetteParts(out, cx, cy, R, c) {
   const dark = darken(c, 38);
   const light = brighten(c, 30);
   for (let k = 0; k < 7; k++) {
     const a = (k * 2 * Math.PI) / 7;
-    const d = ellipseD(cx + 0.8 * R * Math.cos(a), cy + 0.38 * R * Math.sin(a), R * 0.56, R * 0.23, (a * 180) / Math.PI);
-    batch.add(k % 2 === 0 ? `f${dark}` : `f${light}`, d, { fill: k % 2 === 0 ? dark : light });
+    const col = k % 2 === 0 ? dark : light;
+    out.push(relEllipse(`f${col}`, { fill: col }, cx + 0.8 * R * Math.cos(a), cy + 0.38 * R * Math.sin(a), R * 0.56, R * 0.23, (a * 180) / Math.PI));
   }
   const mid = brighten(c, 20);
-  batch.add(`f${mid}`, circleD(cx, cy, 0.36 * R), { fill: mid });
+  out.push(relEllipse(`f${mid}`, { fill: mid }, cx, cy, 0.36 * R, 0.36 * R));
 }
 
-function plantGlyph(batch, px, py, r, c, form) {
-  batch.add('shadow', ellipseD(px + 1, py + 1, r * 0.9, r * 0.38), { fill: '#183821', op: 0.16 });
+/** The parts of a plant glyph of radius r in colour c (relative to the plant's point). */
+export function glyphParts(form, r, c) {
+  const out = [relEllipse('shadow', { fill: '#183821', op: 0.16 }, 1, 1, r * 0.9, r * 0.38)];
   const dark = darken(c, 38);
   const light = brighten(c, 30);
   if (form === 'stem') {
-    const top = [px, py - 1.55 * r];
-    batch.add('stem', line([px, py], top), { stroke: '#4b7e40', sw: 1.2, fill: 'none', cap: 'round' });
-    batch.add('leaf', `${line([px, py - 0.7 * r], [px - 0.7 * r, py - 1.1 * r])}${line([px, py - 1 * r], [px + 0.7 * r, py - 1.35 * r])}`,
-      { stroke: '#5b9d51', sw: 1.4, fill: 'none', cap: 'round' });
-    batch.add(`f${c}`, circleD(px + 0.2 * r, py - 1.2 * r, 0.34 * r), { fill: c });
+    out.push(relLine('stem', { stroke: '#4b7e40', sw: 1.2, fill: 'none', cap: 'round' }, 0, 0, 0, -1.55 * r));
+    const leaf = { stroke: '#5b9d51', sw: 1.4, fill: 'none', cap: 'round' };
+    out.push(relLine('leaf', leaf, 0, -0.7 * r, -0.7 * r, -1.1 * r), relLine('leaf', leaf, 0, -1 * r, 0.7 * r, -1.35 * r));
+    out.push(relEllipse(`f${c}`, { fill: c }, 0.2 * r, -1.2 * r, 0.34 * r, 0.34 * r));
   } else if (form === 'fan') {
     for (let k = 0; k < 5; k++) {
       const dx = (k - 2) * 0.42 * r;
-      const d = `M${r1(px)} ${r1(py)}Q${r1(px + dx * 0.3)} ${r1(py - 0.9 * r)} ${r1(px + dx)} ${r1(py - 1.5 * r)}`;
       const col = k % 2 === 0 ? light : dark;
-      batch.add(`s${col}`, d, { stroke: col, sw: 1.3, fill: 'none', cap: 'round' });
+      out.push(relQuad(`s${col}`, { stroke: col, sw: 1.3, fill: 'none', cap: 'round' }, 0, 0, dx * 0.3, -0.9 * r, dx, -1.5 * r));
     }
   } else if (form === 'small') {
-    rosette(batch, px, py, 0.72 * r, c);
-    batch.add(`f${c}`, circleD(px + 0.3 * r, py - 0.35 * r, 0.28 * r), { fill: c });
+    rosetteParts(out, 0, 0, 0.72 * r, c);
+    out.push(relEllipse(`f${c}`, { fill: c }, 0.3 * r, -0.35 * r, 0.28 * r, 0.28 * r));
   } else if (form === 'vine') {
-    batch.add('vine', `M${r1(px - r)} ${r1(py)}Q${r1(px)} ${r1(py - 1.4 * r)} ${r1(px + r)} ${r1(py)}`, { stroke: '#4b7e40', sw: 1.1, fill: 'none', cap: 'round' });
-    rosette(batch, px - 0.55 * r, py - 0.35 * r, 0.45 * r, c);
-    rosette(batch, px + 0.55 * r, py - 0.35 * r, 0.45 * r, c);
+    out.push(relQuad('vine', { stroke: '#4b7e40', sw: 1.1, fill: 'none', cap: 'round' }, -r, 0, 0, -1.4 * r, r, 0));
+    rosetteParts(out, -0.55 * r, -0.35 * r, 0.45 * r, c);
+    rosetteParts(out, 0.55 * r, -0.35 * r, 0.45 * r, c);
   } else {
-    rosette(batch, px, py, 0.9 * r, c);
+    rosetteParts(out, 0, 0, 0.9 * r, c);
   }
+  return mergeParts(out);
+}
+
+function plantGlyph(batch, px, py, parts) {
+  for (const p of parts) batch.add(p.key, `M${r1(px + p.ox)} ${r1(py + p.oy)}${p.tail}`, p.paint);
 }
 
 // ---------------------------------------------------------------- zones
@@ -474,12 +527,12 @@ function drawZone(pt3, z, ctx) {
   if (ctx.plants && (type === 'veg' || type === 'raised')) {
     const items = thinItems(expandContents(ctx.contentsOf(z.id), ctx.known));
     if (items.length) {
-      const r = clamp(0.075 * pt3.pr.S, 3.2, 7.2);
       const batch = new Batch();
+      const f = zoneFrame(z);
       plantCells(items.length, w, l).forEach(([u, v], i) => {
-        const [x, y] = zoneUnitPoint(z, u, v);
+        const [x, y] = framePoint(f, u, v);
         const [px, py] = pt3.P(x, y, h + 0.03);
-        plantGlyph(batch, px, py, r, ctx.colorOf(items[i]), glyphForm(items[i]));
+        plantGlyph(batch, px, py, ctx.partsOf(items[i]));
       });
       batch.flush(pt3, 'plants');
       pt3.plantGlyphs += items.length;
@@ -919,6 +972,16 @@ export function buildIsoScene(plan, crops, view = {}) {
     known: (id) => !!lookup(id),
     colorOf: (id) => colorOr(lookup(id)?.col, '#4f9b4f'),
   };
+  const plantR = clamp(0.075 * pr.S, 3.2, 7.2);
+  const partsCache = new Map();
+  ctx.partsOf = (id) => {
+    let parts = partsCache.get(id);
+    if (!parts) {
+      parts = glyphParts(glyphForm(id), plantR, ctx.colorOf(id));
+      partsCache.set(id, parts);
+    }
+    return parts;
+  };
   const { W, L, svgW, svgH } = pr;
 
   // 1. sky
@@ -934,6 +997,7 @@ export function buildIsoScene(plan, crops, view = {}) {
   pt3.path('land', poly([pt3.P(0, 0), pt3.P(W, 0), pt3.P(W, L), pt3.P(0, L)]), { fill: grad('terrain'), stroke: '#789764', sw: 2 });
 
   // 3. grid
+  pt3.begin('grid');
   let gridLines = 0;
   if (v.grid === true) {
     const segs = [];
@@ -947,12 +1011,19 @@ export function buildIsoScene(plan, crops, view = {}) {
   const byXY = (a, b) => (n0(a.x) + n0(a.y)) - (n0(b.x) + n0(b.y));
   const flat = site.designZones.filter((z) => FLAT_TYPES.has(z.type)).sort(byXY);
   const raisedUp = site.designZones.filter((z) => !FLAT_TYPES.has(z.type)).sort(byXY);
-  for (const z of [...flat, ...raisedUp]) drawZone(pt3, z, ctx);
+  for (const z of [...flat, ...raisedUp]) {
+    pt3.begin(`z:${z.id}`);
+    drawZone(pt3, z, ctx);
+  }
 
   // 5. objects by their centre's x + y
-  for (const o of [...site.designObjects].sort(byXY)) drawObject(pt3, o, ctx);
+  for (const o of [...site.designObjects].sort(byXY)) {
+    pt3.begin(`o:${o.id}`);
+    drawObject(pt3, o, ctx);
+  }
 
   // 6. north marker
+  pt3.begin('marks');
   const nx = svgW - 80;
   const ny = 72;
   pt3.add({ k: 'text', role: 'north', x: r1(nx), y: ny - 22, text: typeof v.northText === 'string' ? v.northText : 'S', fill: '#2f6d3e', size: 13, bold: true, anchor: 'middle' });
@@ -973,6 +1044,7 @@ export function buildIsoScene(plan, crops, view = {}) {
     height: Math.round(svgH * zoom),
     defs: { gradients: ISO_GRADIENTS, filter: SOFT_SHADOW, prefix: GRADIENT_PREFIX },
     items: pt3.items,
+    groups: pt3.groups,
     gridLines,
     plantGlyphs: pt3.plantGlyphs,
   };
