@@ -1,8 +1,9 @@
 // The garden plan's 3D view and the two working areas in the real page: the
 // 3D button and the drawing's size, zoom limits, toggles kept across 2D ↔ 3D,
 // Escape back to 2D (after an open layer), the exported file's name and pixel
-// size, the guides linked and unlinked, mirror zones removed and saved once,
-// a linked zone as the only area and the planting tab following its resize.
+// size, no key editing the plan behind the view, the guides linked and
+// unlinked, mirror zones removed and saved once, a linked zone as the only
+// area and the planting tab following its resize.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { withBrowser, settledStored } from './fixture.js';
@@ -47,7 +48,7 @@ test('3D view: drawing size, zoom limits, toggles kept across 2D and 3D, Escape 
   await openIso(page);
   // the default 8 × 6 plot: S = 860 / 14, a 984 × 723 drawing at 100 %
   assert.deepEqual(await isoSize(page), [984, 723]);
-  assert.equal(await page.isHidden('#designGuide'), true);
+  await page.waitForSelector('#designGuide', { state: 'hidden' });
   assert.equal(await page.textContent('.iso-title'), '🌿 3D pogled vrta');
   for (let i = 0; i < 6; i++) await page.click('[data-iso="zoom"][data-delta="0.15"]');
   assert.equal(await page.textContent('[data-iso-zoom]'), '170%');
@@ -63,7 +64,7 @@ test('3D view: drawing size, zoom limits, toggles kept across 2D and 3D, Escape 
   await page.click('[data-iso="toggle"][data-key="labels"]');
   await page.click('[data-iso="back"]');
   await page.waitForSelector('#dzSvg');
-  assert.equal(await page.isVisible('#designGuide [data-guide="design"]'), true);
+  await page.waitForSelector('#designGuide [data-guide="design"]', { state: 'visible' });
   await page.click('[data-dz="iso"]');
   await page.waitForSelector('#dzIso');
   assert.deepEqual(await pressed(page), [['labels', 'false'], ['plants', 'true'], ['grid', 'true']]);
@@ -97,7 +98,14 @@ test('export: "brinel-3d.png" at twice the displayed size, the zoom included', a
       groundContent: { z1: { solata: 6 } },
     },
   }, { acceptDownloads: true });
-  await openIso(page);
+  // a zone selected in 2D: no key edits the plan from the 3D view
+  await page.click('#tab-design');
+  await page.waitForSelector('#dzSvg');
+  await page.click('[data-zone-id="z1"] .dz-outline');
+  await page.click('[data-dz="iso"]');
+  await page.waitForSelector('#dzIso');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('ArrowRight');
   await page.click('[data-iso="zoom"][data-delta="0.15"]');
   assert.deepEqual(await isoSize(page), [Math.round(984 * 1.15), Math.round(723 * 1.15)]);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-iso="export"]')]);
@@ -110,6 +118,7 @@ test('export: "brinel-3d.png" at twice the displayed size, the zoom included', a
   // the label stays text in the drawing
   assert.equal(await page.$$eval('#dzIso text', (els) => els.some((e) => e.textContent === '<b>Greda</b>')), true);
   assert.equal(await page.$$eval('#dzIso b', (els) => els.length), 0);
+  assert.deepEqual(JSON.parse(await settledStored(page, LS_KEY)).designZones.map((z) => [z.id, z.x]), [['z1', 1]]);
   await ctx.assertClean(page);
 });
 

@@ -24,7 +24,10 @@ export const workspaceFeature = {
     queueMicrotask(() => {
       if (dropMirrorZones(getSite()) > 0) requestSave();
     });
-    for (const hook of [tabShown, planComputed, planCleared, designRendered, languageApplied, sitePlanChanged]) hook.add(queueGuides);
+    // the garden plan's after-draw pass is already once a frame: the design guide
+    // follows the 2D/3D switch in the same frame
+    designRendered.add(renderGuides);
+    for (const hook of [tabShown, planComputed, planCleared, languageApplied, sitePlanChanged]) hook.add(queueGuides);
     renderGuides();
   },
 };
