@@ -14,6 +14,8 @@ import { bedEditorFeature } from './planner/bed-editor/feature.js';
 import { conflictsFeature } from './planner/conflicts/feature.js';
 import { outputsFeature } from './outputs/feature.js';
 import { designerFeature } from './designer/feature.js';
+import { designIsoFeature } from './designer/iso/feature.js';
+import { workspaceFeature } from './designer/workspace/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
@@ -39,6 +41,8 @@ start({
     conflictsFeature,
     outputsFeature,
     designerFeature,
+    designIsoFeature,
+    workspaceFeature,
     journalFeature,
     gardenFeature,
     twinFeature,

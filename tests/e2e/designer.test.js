@@ -17,6 +17,8 @@ async function open(storage) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   await page.click('#tab-design');
   await page.waitForSelector('#dzSvg');
+  // the gestures below press on the canvas where it is shown
+  await page.evaluate(() => document.getElementById('designOut').scrollIntoView());
   return page;
 }
 

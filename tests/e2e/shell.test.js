@@ -31,7 +31,10 @@ test('first start: empty-start values, version, the page\'s ten tabs, the garden
     'layout', 'design', 'calendar', 'water', 'fert', 'qty', 'care', 'diary', 'guide', 'res',
     'today', 'succession', 'rotation', 'irrigation', 'pro', 'smart', 'needs', 'twin',
   ]);
-  assert.equal(await page.innerText('#panel-layout'), 'Vnesi površine in rastline, nato klikni »Pripravi pregled sajenja in oskrbe«.');
+  // the planting tab: its guide panel, then the empty state
+  assert.equal(await page.innerText('#layoutOut'), '');
+  assert.equal(await page.innerText('#panel-layout .empty'), 'Vnesi površine in rastline, nato klikni »Pripravi pregled sajenja in oskrbe«.');
+  assert.match(await page.innerText('#layoutGuide'), /^🌱\s+Sajenje in oskrba\s/);
   for (const id of ['calendar', 'water', 'fert', 'qty', 'care']) {
     assert.equal(await page.$eval(`#panel-${id}`, (p) => p.textContent.trim()), 'Še ni načrta.', id);
   }

@@ -16,8 +16,9 @@
 // (containerKeysRenamed), so no later zone inherits its plants.
 
 import { registerDocField, requestSave } from '../core/document.js';
-import { documentLoaded, sitePlanChanged, gardenReplaced } from '../core/hooks.js';
-import { refreshPreview } from '../core/shell.js';
+import { documentLoaded, sitePlanChanged, gardenReplaced, planCleared } from '../core/hooks.js';
+import { refreshPreview, previewReady } from '../core/shell.js';
+import { lastPlan } from '../core/state.js';
 import { reportError } from '../core/errors.js';
 import {
   dispatch, registerEditAction, getPlacement, containerKeysRenamed, commit as plannerCommit,
@@ -123,13 +124,20 @@ function dropRecords(st, key) {
   }
 }
 
+// The planner never shows areas that are gone: a new preview while it has an area
+// (its own or a linked zone), else its plan is cleared (the planting tab's empty state).
+function refreshPlanner() {
+  if (previewReady()) refreshPreview();
+  else if (lastPlan) planCleared.run();
+}
+
 // What every committed change ends in: saved, drawn once, the planner told.
 function committed(reason) {
   normalizeDesignState(site);
   if (reason === 'contents' && site.designToPlanner) plannerCommit({ plants: true });
   else {
     requestSave();
-    if (site.designToPlanner) refreshPreview();
+    if (site.designToPlanner) refreshPlanner();
   }
   safeRedraw();
   sitePlanChanged.run({ reason });
@@ -257,7 +265,7 @@ export function toggleCombine(on) {
   if (site.designToPlanner === v) return false;
   site.designToPlanner = v;
   requestSave();
-  refreshPreview();
+  refreshPlanner();
   safeRedraw();
   sitePlanChanged.run({ reason: 'link' });
   return true;

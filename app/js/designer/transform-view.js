@@ -401,7 +401,8 @@ export function designKey(e) {
   if (!designShown() || e.defaultPrevented || e.ctrlKey || e.metaKey || e.altKey || session) return false;
   if (typing(e.target) || typing(document.activeElement)) return false;
   const sess = getSession();
-  if (!sess.dzSel && !sess.dzoSel) return false;
+  // the 3D view is for looking only: no key edits the plan behind it
+  if (sess.isoView || (!sess.dzSel && !sess.dzoSel)) return false;
   if (e.key === 'Delete' || e.key === 'Backspace') {
     e.preventDefault();
     if (sess.dzSel) dzDelete();

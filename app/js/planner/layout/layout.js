@@ -5,6 +5,7 @@
 // The quantity reconciliation lives in layout/reconcile.js; computePlan() below runs it
 // only when the caller says the change is committed (never for the typing preview).
 
+import { isPlannerDesignZone } from '../../core/inputs.js';
 import { currentLang } from '../../core/lang.js';
 import {
   COUNT_EPSILON,
@@ -279,12 +280,9 @@ export function computeGroundBeds(ground, spatial, lang = currentLang()) {
 // ---------------------------------------------------------------------------
 // Site-plan zones
 
-/** True when a site-plan zone is a planting zone that feeds the planner. */
-export function isPlannerDesignZone(zone) {
-  if (!zone || typeof zone !== 'object') return false;
-  if (zone.type !== 'veg' && zone.type !== 'raised') return false;
-  return !zone.avPhysical && !zone.pot && !zone.avGuidedSource && zone.avGuidedRole !== 'pot';
-}
+// Which zones feed the planner has one source, shared with the preconditions of
+// plan computation (core/inputs.js).
+export { isPlannerDesignZone };
 
 /** Shape-aware area of a zone in m² (zone sizes in metres). */
 export function zoneArea(zone) {
