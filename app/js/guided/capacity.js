@@ -141,8 +141,11 @@ const rowSortArea = (row, crop) => requiredArea(crop, row.place === 'pot' ? 'pot
 /**
  * Allocates every row's plants to the areas of the model.
  * → { maps: {areaKey: {cropId: n}}, zMaps: {zoneId: {cropId: n}}, used: {areaKey: m²},
- *     overflow: [{row, area, type, reason: missing|incompatible|packing}] } (one record per plant
- *     for incompatible/packing, one per row for missing)
+ *     overflow: [{row, area, type, reason: missing|incompatible|packing, count}] }
+ * Each plant goes, in turn, to the fullest candidate that still has room for it; a plant that
+ * finds none goes to the roomiest candidate and is counted as overflow. Plants are placed in
+ * runs (an area that takes a plant stays the fullest with room, the roomiest stays roomiest
+ * until another passes it), which gives the same result as plant by plant.
  */
 export function allocate(rows, model, cropOf) {
   const containers = model.containers;
@@ -152,36 +155,70 @@ export function allocate(rows, model, cropOf) {
   const list = rows.map((row, i) => ({ row, i, crop: cropOf(row.id) })).filter((e) => e.crop);
   list.forEach((e) => { e.key = rowSortArea(e.row, e.crop); });
   list.sort((a, b) => b.key - a.key || a.i - b.i);
+  const place = (x, cropId, n, u) => {
+    const c = x.c;
+    used[c.source] = u;
+    maps[c.source][cropId] = (maps[c.source][cropId] || 0) + n;
+    const z = zMaps[c.zoneId] || (zMaps[c.zoneId] = Object.create(null));
+    z[cropId] = (z[cropId] || 0) + n;
+  };
   for (const { row, crop } of list) {
     const cands = candidateAreas(row, containers, crop);
     if (!cands.length) {
-      overflow.push({ row, area: '', type: row.area && row.area !== 'auto' ? 'specific' : row.place || 'auto', reason: 'missing' });
+      overflow.push({ row, area: '', type: row.area && row.area !== 'auto' ? 'specific' : row.place || 'auto', reason: 'missing', count: 1 });
       continue;
     }
-    const info = cands.map((c) => ({ c, cap: areaCapacity(c, crop, row), req: requiredArea(crop, c.type, row) }));
+    const info = cands.map((c, idx) => ({ c, idx, cap: areaCapacity(c, crop, row), req: requiredArea(crop, c.type, row) }));
     const suitable = info.filter((x) => x.cap > 0);
-    const qty = Math.min(999, Math.max(1, Math.trunc(row.qty) || 1));
-    for (let p = 0; p < qty; p += 1) {
-      let pick = null;
+    let left = Math.min(999, Math.max(1, Math.trunc(row.qty) || 1));
+    const fits = (x) => (maps[x.c.source][crop.id] || 0) < x.cap && x.c.area - used[x.c.source] >= x.req - EPS;
+    while (left > 0) {
+      let pick = null; let rem = 0;
       for (const x of suitable) {
-        const rem = x.c.area - used[x.c.source];
-        if ((maps[x.c.source][crop.id] || 0) < x.cap && rem >= x.req - EPS) {
-          if (!pick || rem < pick.rem) pick = { x, rem };
-        }
+        if (!fits(x)) continue;
+        const r = x.c.area - used[x.c.source];
+        if (!pick || r < rem) { pick = x; rem = r; }
       }
-      if (!pick) {
-        const pool = suitable.length ? suitable : info;
-        for (const x of pool) {
-          const rem = x.c.area - used[x.c.source];
-          if (!pick || rem > pick.rem) pick = { x, rem };
-        }
-        overflow.push({ row, area: pick.x.c.source, type: pick.x.c.type, reason: suitable.length ? 'packing' : 'incompatible' });
+      if (!pick) break;
+      // it stays the fullest with room while it has room: fill it plant by plant
+      let u = used[pick.c.source]; let n = 0;
+      const had = maps[pick.c.source][crop.id] || 0;
+      while (n < left && had + n < pick.cap && pick.c.area - u >= pick.req - EPS) { u += pick.req; n += 1; }
+      place(pick, crop.id, n, u);
+      left -= n;
+    }
+    if (left <= 0) continue;
+    // No room anywhere: the rest go one by one to the roomiest candidate.
+    const pool = suitable.length ? suitable : info;
+    const reason = suitable.length ? 'packing' : 'incompatible';
+    const heap = pool.map((x) => ({ x, rem: x.c.area - used[x.c.source] }));
+    const before = (a, b) => a.rem > b.rem || (a.rem === b.rem && a.x.idx < b.x.idx);
+    const down = (i) => {
+      for (;;) {
+        const l = 2 * i + 1; const r = l + 1; let m = i;
+        if (l < heap.length && before(heap[l], heap[m])) m = l;
+        if (r < heap.length && before(heap[r], heap[m])) m = r;
+        if (m === i) return;
+        [heap[i], heap[m]] = [heap[m], heap[i]];
+        i = m;
       }
-      const c = pick.x.c;
-      used[c.source] += pick.x.req;
-      maps[c.source][crop.id] = (maps[c.source][crop.id] || 0) + 1;
-      const z = zMaps[c.zoneId] || (zMaps[c.zoneId] = Object.create(null));
-      z[crop.id] = (z[crop.id] || 0) + 1;
+    };
+    for (let i = Math.floor(heap.length / 2) - 1; i >= 0; i -= 1) down(i);
+    const counts = new Map();
+    for (; left > 0; left -= 1) {
+      const top = heap[0];
+      used[top.x.c.source] += top.x.req;
+      top.rem = top.x.c.area - used[top.x.c.source];
+      counts.set(top.x, (counts.get(top.x) || 0) + 1);
+      down(0);
+    }
+    for (const x of pool) {
+      const n = counts.get(x);
+      if (!n) continue;
+      maps[x.c.source][crop.id] = (maps[x.c.source][crop.id] || 0) + n;
+      const z = zMaps[x.c.zoneId] || (zMaps[x.c.zoneId] = Object.create(null));
+      z[crop.id] = (z[crop.id] || 0) + n;
+      overflow.push({ row, area: x.c.source, type: x.c.type, reason, count: n });
     }
   }
   return { maps, zMaps, used, overflow };
@@ -267,7 +304,7 @@ export function spaceCheck(rows, model, cropOf, { withSuggestions = true, labelO
   for (const o of allocation.overflow) {
     const k = `${o.area}|${o.row.id}|${rowArea(o.row)}|${o.reason}`;
     const g = groups.get(k);
-    if (g) g.count += 1; else groups.set(k, { ...o, count: 1 });
+    if (g) g.count += o.count; else groups.set(k, { ...o });
   }
   const autoRow = new Map(rows.filter((r) => rowArea(r) === 'auto').map((r) => [r.id, r]));
   const areas = []; const blocking = []; const seen = new Set();
