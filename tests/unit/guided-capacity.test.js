@@ -125,3 +125,57 @@ test('allocation order: larger plants first, then list order', () => {
   assert.deepEqual({ ...a.maps.raised0 }, { custom_wide: 3, solata: 2 });
   assert.deepEqual(a.overflow.map((o) => [o.row.id, o.reason]), [['solata', 'packing']]);
 });
+
+// The allocation rule written plant by plant, as stated: the suitable candidate with the least
+// remaining area that still has room, else the roomiest (suitable, else any) as overflow.
+function allocateByPlant(rows, model) {
+  const used = {}; const maps = {};
+  for (const c of model.containers) { used[c.source] = 0; maps[c.source] = {}; }
+  const list = rows.map((row, i) => ({ row, i, crop: cropOf(row.id) }))
+    .map((e) => ({ ...e, key: requiredArea(e.crop, e.row.place === 'pot' ? 'pot' : 'ground', e.row) }))
+    .sort((a, b) => b.key - a.key || a.i - b.i);
+  const over = {};
+  for (const { row, crop } of list) {
+    const cands = candidateAreas(row, model.containers, crop);
+    const suitable = cands.filter((c) => areaCapacity(c, crop, row) > 0);
+    for (let p = 0; p < row.qty; p += 1) {
+      let pick = null;
+      for (const c of suitable) {
+        const rem = c.area - used[c.source];
+        if ((maps[c.source][crop.id] || 0) < areaCapacity(c, crop, row) && rem >= requiredArea(crop, c.type, row) - 1e-9 && (!pick || rem < pick.rem)) pick = { c, rem };
+      }
+      if (!pick) {
+        for (const c of suitable.length ? suitable : cands) {
+          const rem = c.area - used[c.source];
+          if (!pick || rem > pick.rem) pick = { c, rem };
+        }
+        const k = `${pick.c.source}|${row.id}|${suitable.length ? 'packing' : 'incompatible'}`;
+        over[k] = (over[k] || 0) + 1;
+      }
+      used[pick.c.source] += requiredArea(crop, pick.c.type, row);
+      maps[pick.c.source][crop.id] = (maps[pick.c.source][crop.id] || 0) + 1;
+    }
+  }
+  return { maps, over };
+}
+
+test('allocation in runs gives the same result as plant by plant', () => {
+  let seed = 7;
+  const rnd = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+  const ids = ['paradiznik', 'solata', 'bazilika', 'korenje', 'buca', 'kumare', 'custom_wide', 'jagode'];
+  for (let round = 0; round < 25; round += 1) {
+    const m = guidedModel(draft({
+      ground: { ...GROUND, w: 1 + Math.floor(rnd() * 6), l: 1 + Math.floor(rnd() * 6) },
+      raised: { enabled: rnd() < 0.7, items: [{ count: 1 + Math.floor(rnd() * 3), w: 60 + Math.floor(rnd() * 100), l: 80 + Math.floor(rnd() * 150), h: 40 }] },
+      pots: { enabled: rnd() < 0.7, items: [{ count: 1 + Math.floor(rnd() * 4), shape: rnd() < 0.5 ? 'round' : 'rect', d: 20 + Math.floor(rnd() * 40), w: 30, l: 60, h: 20 + Math.floor(rnd() * 30) }] },
+    }));
+    const keys = m.containers.map((c) => c.source);
+    const rows = ids.filter(() => rnd() < 0.6).map((id) => row(id, 1 + Math.floor(rnd() * 60), rnd() < 0.3 && keys.length ? keys[Math.floor(rnd() * keys.length)] : 'auto', 'auto', { externalSpread: rnd() < 0.3 }));
+    const fast = allocate(rows, m, cropOf);
+    const slow = allocateByPlant(rows, m);
+    const overFast = {};
+    for (const o of fast.overflow) if (o.area) overFast[`${o.area}|${o.row.id}|${o.reason}`] = (overFast[`${o.area}|${o.row.id}|${o.reason}`] || 0) + o.count;
+    assert.deepEqual(JSON.parse(JSON.stringify(fast.maps)), slow.maps, `round ${round}`);
+    assert.deepEqual(overFast, slow.over, `round ${round}`);
+  }
+});
