@@ -25,6 +25,7 @@ const PLATFORM = new Set([
   'designer/state.js',
   'journal/journal-store.js',
   'garden/advanced-store.js',
+  'guided/draft-store.js',
   'library/library-store.js', 'library/state.js',
   'planner/conflicts/store-common.js', 'planner/conflicts/warning-store.js', 'planner/conflicts/spatial-store.js',
   'twin/future-store.js', 'twin/sources.js', 'twin/twin-api.js',
