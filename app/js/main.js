@@ -17,6 +17,7 @@ import { designerFeature } from './designer/feature.js';
 import { journalFeature } from './journal/feature.js';
 import { gardenFeature } from './garden/feature.js';
 import { twinFeature } from './twin/feature.js';
+import { guidedFeature } from './guided/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -39,6 +40,7 @@ start({
     journalFeature,
     gardenFeature,
     twinFeature,
+    guidedFeature,
     updatesFeature,
   ],
 });

@@ -8,6 +8,7 @@ import {
 } from '../planner/areas/model.js';
 import { isoWeek, reminderBlueprints } from './season.js';
 import { areaSuccessors, allSuccessors } from './history.js';
+import { guidedModel } from './geometry.js';
 
 export const SEASON_CONTEXT_VERSION = '1.10.2';
 export const SEASON_CONTEXT_SCHEMA = 'per-area-history';
@@ -66,6 +67,11 @@ export function plannerAreas(draft, model) {
   });
   for (const c of pots) if (entries.has(c.group)) keyMap[c.source] = potItemKey(entries.get(c.group), c.local);
   return { areas, keyMap };
+}
+
+/** Guided area key → the planner's container key, for a normalised draft (what creating it gives). */
+export function guidedContainerKeys(draft) {
+  return plannerAreas(draft, guidedModel(draft)).keyMap;
 }
 
 /**

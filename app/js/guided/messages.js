@@ -4,6 +4,7 @@ import { registerMessages } from '../core/i18n.js';
 
 export const GUIDED_TEXT = registerMessages('guided', {
   si: {
+    plantSelectionAdded: '{crop} je dodan.', plantSelectionRemoved: '{crop} je odstranjen.',
     title: 'Vodena postavitev vrta',
     subtitle: 'V nekaj korakih sestavi začetni načrt za Sajenje in oskrbo. Vse lahko pozneje ročno spremeniš.',
     progress: 'Korak {n} od {total}',
@@ -116,6 +117,7 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Zemeljske grede', raised: 'Visoke grede', pot: 'Lonci', auto: 'Samodejno',
   },
   en: {
+    plantSelectionAdded: '{crop} was added.', plantSelectionRemoved: '{crop} was removed.',
     title: 'Guided Garden Setup',
     subtitle: 'Build a starting plan for Planting & Care in a few steps. You can edit everything later.',
     progress: 'Step {n} of {total}',
@@ -228,6 +230,7 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Ground beds', raised: 'Raised beds', pot: 'Pots', auto: 'Automatic',
   },
   mat: {
+    plantSelectionAdded: '{crop} je dodan.', plantSelectionRemoved: '{crop} je uklonjen.',
     title: 'Vođeno uređenje vrta',
     subtitle: 'U nekoliko koraka sastavi početni plan za sadnju i njegu. Sve možeš kasnije ručno promijeniti.',
     progress: 'Korak {n} od {total}',
@@ -340,6 +343,7 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Gredice u zemlji', raised: 'Visoke gredice', pot: 'Posude', auto: 'Automatski',
   },
   sq: {
+    plantSelectionAdded: '{crop} u shtua.', plantSelectionRemoved: '{crop} u hoq.',
     title: 'Ngritja e udhëhequr e kopshtit',
     subtitle: 'Në pak hapa ndërto një plan fillestar për mbjelljen dhe kujdesin. Gjithçka mund ta ndryshosh më vonë.',
     progress: 'Hapi {n} nga {total}',
