@@ -705,7 +705,15 @@ export const guidedFeature = {
       }, 0);
     });
     onCatalogueChange(() => draw());
-    registerStartupOpening('guided', { delayMs: 700, open: () => { if (shouldAutoOpen()) av171Open(false); } });
+    registerStartupOpening('guided', {
+      delayMs: 700,
+      open: () => {
+        const opens = shouldAutoOpen();
+        // what the first opening decided, for whoever waits for it (the page's tests)
+        document.documentElement.dataset.guidedStart = opens ? 'opened' : 'closed';
+        if (opens) av171Open(false);
+      },
+    });
   },
   start() {
     refreshLaunch();
