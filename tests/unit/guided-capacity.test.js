@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { BUILTIN_CROPS } from '../../app/js/catalogue/crops-data.js';
 import {
   fieldArea, potStep, requiredArea, roundPotCapacity, areaCapacity, candidateAreas, allocate,
-  spaceCheck, capacitySuggestion, guidedSpacing,
+  spaceCheck, capacitySuggestion, guidedSpacing, allocationBases,
 } from '../../app/js/guided/capacity.js';
 import { guidedModel } from '../../app/js/guided/geometry.js';
 
@@ -159,7 +159,7 @@ function allocateByPlant(rows, model) {
   return { maps, over };
 }
 
-test('allocation in runs gives the same result as plant by plant', () => {
+test('allocation in runs gives the same result as plant by plant; shared suggestion bases too', () => {
   let seed = 7;
   const rnd = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
   const ids = ['paradiznik', 'solata', 'bazilika', 'korenje', 'buca', 'kumare', 'custom_wide', 'jagode'];
@@ -177,5 +177,11 @@ test('allocation in runs gives the same result as plant by plant', () => {
     for (const o of fast.overflow) if (o.area) overFast[`${o.area}|${o.row.id}|${o.reason}`] = (overFast[`${o.area}|${o.row.id}|${o.reason}`] || 0) + o.count;
     assert.deepEqual(JSON.parse(JSON.stringify(fast.maps)), slow.maps, `round ${round}`);
     assert.deepEqual(overFast, slow.over, `round ${round}`);
+    // the shared bases of the suggestions equal allocating the other rows afresh
+    const baseOf = allocationBases(rows, m, cropOf);
+    rows.forEach((r) => {
+      const area = r.area === 'auto' ? 'auto' : r.area;
+      assert.deepEqual(capacitySuggestion(rows, m, cropOf, area, r.id, undefined, baseOf), capacitySuggestion(rows, m, cropOf, area, r.id), `round ${round} ${r.id}`);
+    });
   }
 });

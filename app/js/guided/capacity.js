@@ -148,35 +148,62 @@ const rowSortArea = (row, crop) => requiredArea(crop, row.place === 'pot' ? 'pot
  * until another passes it), which gives the same result as plant by plant.
  */
 export function allocate(rows, model, cropOf) {
-  const containers = model.containers;
-  const used = Object.create(null); const maps = Object.create(null); const zMaps = Object.create(null);
-  for (const c of containers) { used[c.source] = 0; maps[c.source] = Object.create(null); }
-  const overflow = [];
+  const list = allocationList(rows, model, cropOf);
+  const state = emptyState(model.containers);
+  runAllocation(list, state, { zones: true });
+  return { maps: state.maps, zMaps: state.zMaps, used: state.used, overflow: state.overflow };
+}
+
+// The rows in allocation order, each with its candidates, their capacity and room per plant
+// (worked out once, reused by every run over the same rows).
+function allocationList(rows, model, cropOf) {
   const list = rows.map((row, i) => ({ row, i, crop: cropOf(row.id) })).filter((e) => e.crop);
-  list.forEach((e) => { e.key = rowSortArea(e.row, e.crop); });
+  for (const e of list) {
+    e.key = rowSortArea(e.row, e.crop);
+    const cands = candidateAreas(e.row, model.containers, e.crop);
+    e.info = cands.map((c, idx) => ({ c, idx, cap: areaCapacity(c, e.crop, e.row), req: requiredArea(e.crop, c.type, e.row) }));
+    e.suitable = e.info.filter((x) => x.cap > 0);
+  }
   list.sort((a, b) => b.key - a.key || a.i - b.i);
-  const place = (x, cropId, n, u) => {
-    const c = x.c;
-    used[c.source] = u;
-    maps[c.source][cropId] = (maps[c.source][cropId] || 0) + n;
-    const z = zMaps[c.zoneId] || (zMaps[c.zoneId] = Object.create(null));
+  return list;
+}
+
+function emptyState(containers) {
+  const used = Object.create(null); const maps = Object.create(null);
+  for (const c of containers) { used[c.source] = 0; maps[c.source] = Object.create(null); }
+  return { used, maps, zMaps: Object.create(null), overflow: [] };
+}
+
+function copyState(state) {
+  const maps = Object.create(null);
+  for (const k of Object.keys(state.maps)) maps[k] = Object.assign(Object.create(null), state.maps[k]);
+  return { used: Object.assign(Object.create(null), state.used), maps, zMaps: Object.create(null), overflow: [] };
+}
+
+// Runs the allocation over list[from…] (skipping list[skip]) into state. With `before`, the state
+// before each row is handed to it (row index in the list, state).
+function runAllocation(list, state, { from = 0, skip = -1, zones = false, before = null } = {}) {
+  const { used, maps, zMaps, overflow } = state;
+  const count = (x, cropId, n) => {
+    maps[x.c.source][cropId] = (maps[x.c.source][cropId] || 0) + n;
+    if (!zones) return;
+    const z = zMaps[x.c.zoneId] || (zMaps[x.c.zoneId] = Object.create(null));
     z[cropId] = (z[cropId] || 0) + n;
   };
-  for (const { row, crop } of list) {
-    const cands = candidateAreas(row, containers, crop);
-    if (!cands.length) {
+  for (let li = from; li < list.length; li += 1) {
+    if (before) before(li, state);
+    if (li === skip) continue;
+    const { row, crop, info, suitable } = list[li];
+    if (!info.length) {
       overflow.push({ row, area: '', type: row.area && row.area !== 'auto' ? 'specific' : row.place || 'auto', reason: 'missing', count: 1 });
       continue;
     }
-    const info = cands.map((c, idx) => ({ c, idx, cap: areaCapacity(c, crop, row), req: requiredArea(crop, c.type, row) }));
-    const suitable = info.filter((x) => x.cap > 0);
     let left = Math.min(999, Math.max(1, Math.trunc(row.qty) || 1));
-    const fits = (x) => (maps[x.c.source][crop.id] || 0) < x.cap && x.c.area - used[x.c.source] >= x.req - EPS;
     while (left > 0) {
       let pick = null; let rem = 0;
       for (const x of suitable) {
-        if (!fits(x)) continue;
         const r = x.c.area - used[x.c.source];
+        if ((maps[x.c.source][crop.id] || 0) >= x.cap || r < x.req - EPS) continue;
         if (!pick || r < rem) { pick = x; rem = r; }
       }
       if (!pick) break;
@@ -184,44 +211,68 @@ export function allocate(rows, model, cropOf) {
       let u = used[pick.c.source]; let n = 0;
       const had = maps[pick.c.source][crop.id] || 0;
       while (n < left && had + n < pick.cap && pick.c.area - u >= pick.req - EPS) { u += pick.req; n += 1; }
-      place(pick, crop.id, n, u);
+      used[pick.c.source] = u;
+      count(pick, crop.id, n);
       left -= n;
     }
     if (left <= 0) continue;
     // No room anywhere: the rest go one by one to the roomiest candidate.
     const pool = suitable.length ? suitable : info;
     const reason = suitable.length ? 'packing' : 'incompatible';
-    const heap = pool.map((x) => ({ x, rem: x.c.area - used[x.c.source] }));
-    const before = (a, b) => a.rem > b.rem || (a.rem === b.rem && a.x.idx < b.x.idx);
+    const heap = pool.map((x) => ({ x, rem: x.c.area - used[x.c.source], n: 0 }));
+    const first = (a, b) => a.rem > b.rem || (a.rem === b.rem && a.x.idx < b.x.idx);
     const down = (i) => {
       for (;;) {
         const l = 2 * i + 1; const r = l + 1; let m = i;
-        if (l < heap.length && before(heap[l], heap[m])) m = l;
-        if (r < heap.length && before(heap[r], heap[m])) m = r;
+        if (l < heap.length && first(heap[l], heap[m])) m = l;
+        if (r < heap.length && first(heap[r], heap[m])) m = r;
         if (m === i) return;
         [heap[i], heap[m]] = [heap[m], heap[i]];
         i = m;
       }
     };
     for (let i = Math.floor(heap.length / 2) - 1; i >= 0; i -= 1) down(i);
-    const counts = new Map();
     for (; left > 0; left -= 1) {
       const top = heap[0];
       used[top.x.c.source] += top.x.req;
       top.rem = top.x.c.area - used[top.x.c.source];
-      counts.set(top.x, (counts.get(top.x) || 0) + 1);
+      top.n += 1;
       down(0);
     }
     for (const x of pool) {
-      const n = counts.get(x);
-      if (!n) continue;
-      maps[x.c.source][crop.id] = (maps[x.c.source][crop.id] || 0) + n;
-      const z = zMaps[x.c.zoneId] || (zMaps[x.c.zoneId] = Object.create(null));
-      z[crop.id] = (z[crop.id] || 0) + n;
-      overflow.push({ row, area: x.c.source, type: x.c.type, reason, count: n });
+      const h = heap.find((e) => e.x === x);
+      if (!h.n) continue;
+      count(x, crop.id, h.n);
+      overflow.push({ row, area: x.c.source, type: x.c.type, reason, count: h.n });
     }
   }
-  return { maps, zMaps, used, overflow };
+}
+
+/**
+ * The allocation of all rows but one, for every row: → base(rowIndex) = {used, maps} of the rows
+ * other than rows[rowIndex]. The rows before it in allocation order are shared: their state is
+ * kept from one run over all rows.
+ */
+export function allocationBases(rows, model, cropOf) {
+  const list = allocationList(rows, model, cropOf);
+  const snaps = new Array(list.length);
+  runAllocation(list, emptyState(model.containers), { before: (li, state) => { snaps[li] = copyState(state); } });
+  const at = new Map(list.map((e, li) => [e.i, li]));
+  const cache = new Map();
+  return (rowIndex) => {
+    if (cache.has(rowIndex)) return cache.get(rowIndex);
+    let base;
+    const li = at.get(rowIndex);
+    if (li === undefined) {
+      base = emptyState(model.containers);
+      runAllocation(list, base);
+    } else {
+      base = copyState(snaps[li]);
+      runAllocation(list, base, { from: li, skip: li });
+    }
+    cache.set(rowIndex, base);
+    return base;
+  };
 }
 
 const rowArea = (row) => (row.area && row.area !== 'auto' ? row.area : 'auto');
@@ -231,14 +282,14 @@ const rowArea = (row) => (row.area && row.area !== 'auto' ? row.area : 'auto');
  *   {mode: reduce|move|move_reduce|auto_fit|auto_reduce|none, requested, qty, reduction, target, plan: [{area, type, qty}]}
  * or null when there is no such row. `labelOf(container)` orders equal automatic maxima.
  */
-export function capacitySuggestion(rows, model, cropOf, area, cropId, labelOf = (c) => c.source) {
+export function capacitySuggestion(rows, model, cropOf, area, cropId, labelOf = (c) => c.source, baseOf = null) {
   const idx = rows.findIndex((r) => r.id === cropId && rowArea(r) === area);
   if (idx < 0) return null;
   const row = rows[idx]; const crop = cropOf(cropId);
   const requested = Math.min(999, Math.max(1, Math.trunc(row.qty) || 1));
   const none = { mode: 'none', requested, qty: 0, reduction: requested, target: '', plan: [] };
   if (!crop) return none;
-  const base = allocate(rows.filter((_, i) => i !== idx), model, cropOf);
+  const base = baseOf ? baseOf(idx) : allocate(rows.filter((_, i) => i !== idx), model, cropOf);
   const room = new Map();
   for (const c of model.containers) {
     const cap = areaCapacity(c, crop, row);
@@ -313,9 +364,11 @@ export function spaceCheck(rows, model, cropOf, { withSuggestions = true, labelO
     if (!seen.has(k)) { seen.add(k); blocking.push({ key, params }); }
   };
   const suggestionCache = new Map();
+  let baseOf = null;
   const suggest = (area, cropId) => {
     const k = `${area}|${cropId}`;
-    if (!suggestionCache.has(k)) suggestionCache.set(k, capacitySuggestion(rows, model, cropOf, area, cropId, labelOf));
+    baseOf = baseOf || allocationBases(rows, model, cropOf);
+    if (!suggestionCache.has(k)) suggestionCache.set(k, capacitySuggestion(rows, model, cropOf, area, cropId, labelOf, baseOf));
     return suggestionCache.get(k);
   };
   for (const c of model.containers) {
