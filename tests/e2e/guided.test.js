@@ -77,5 +77,12 @@ test('Next is refused while plants do not fit; a created garden is stored', asyn
   assert.deepEqual(keys.slice(0, 3), [null, null, '1']);
   const context = JSON.parse(keys[3]);
   assert.deepEqual([context.version, context.isoWeek, context.crops[0].status], ['1.10.2', 11, 'soon']);
+  // The zone labels follow the interface language.
+  await page.click('#langSwitch [data-l="en"]');
+  await page.waitForFunction(() => {
+    const doc = JSON.parse(localStorage.getItem('vrtniPlaner_v1'));
+    return doc.designZones[1].label === 'Ground bed 1';
+  });
+  assert.equal(JSON.parse(await settledStored(page)).designZones[0].label, 'Ground garden');
   await ctx.assertClean(page);
 });

@@ -20,8 +20,8 @@ import { registerAction, runAction } from '../core/actions.js';
 import { pushLayer } from '../core/modal-stack.js';
 import { reportError } from '../core/errors.js';
 import { registerStartupOpening } from '../core/startup-openings.js';
-import { gatherState, applyDocument, saveState } from '../core/document.js';
-import { generatePlan, planReady } from '../core/shell.js';
+import { gatherState, applyDocument, saveState, requestSave } from '../core/document.js';
+import { generatePlan, planReady, redrawDesign } from '../core/shell.js';
 import { switchTab } from '../core/tabs.js';
 import { crops, findCrop, cropNameRaw, cropColor, onCatalogueChange } from '../catalogue/catalogue.js';
 import { inferClimate, parsePostalCode, localityFromPostalText } from '../location/profile.js';
@@ -696,7 +696,10 @@ export const guidedFeature = {
     languageApplied.add((lang) => {
       setTimeout(() => {
         try {
-          relabelZones(lang);
+          if (relabelZones(lang)) {
+            redrawDesign();
+            requestSave();
+          }
           refreshLaunch();
           draw();
         } catch (err) {
