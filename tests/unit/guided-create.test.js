@@ -89,3 +89,15 @@ test('reminders: blueprints added once, never repeating a stored one; the season
   const none = build({ ...DRAFT, timing: { ...DRAFT.timing, createTasks: false } });
   assert.deepEqual(none.added, []);
 });
+
+test('the created garden location: Austria in the mountains is the mountain zone, a month later', async () => {
+  const { createLocationModel, reduceLocation } = await import('../../app/js/location/model.js');
+  const profile = { country: 'AT', postal: '6020', locality: 'Innsbruck', climate: 'mountain' };
+  const { model, effects } = reduceLocation(createLocationModel({ lang: 'si', postal: '1000' }), { type: 'guidedProfile', profile });
+  assert.equal(model.currentRegion.off, 1);
+  assert.equal(model.postal, '6020');
+  assert.deepEqual([effects.apply, effects.storeProfile], [true, profile]);
+  // Slovenian coast from a Koper postal code: region 6, a month earlier.
+  const si = reduceLocation(createLocationModel({ lang: 'si', postal: '' }), { type: 'guidedProfile', profile: { country: 'SI', postal: '6000', climate: 'coast' } }).model;
+  assert.deepEqual([si.currentRegion.off, si.selected], [-1, '6']);
+});

@@ -688,9 +688,12 @@ function relabelZones(lang) {
 export const guidedFeature = {
   name: 'guided',
   register() {
+    // With a stored draft the button says "resume": it asks (the configurations' resume question)
+    // or resumes; it never starts over a stored draft unasked.
     registerAction('av171Action', () => {
-      if (loadDraft(draftOptions()) && typeof globalThis.av1104AskResume !== 'function') av171Open(true);
-      else av171Open(false);
+      if (!loadDraft(draftOptions())) av171Open(false);
+      else if (typeof globalThis.av1104AskResume === 'function') globalThis.av1104AskResume();
+      else av171Open(true);
     });
     registerAction('av171Open', () => av171Open(false));
     languageApplied.add((lang) => {
