@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { normalizeDraft, newDraft, readQuantity, draftInfo, draftForStore, setPath } from '../../app/js/guided/draft.js';
+import { normalizeDraft, newDraft, readQuantity, draftInfo, draftForStore, setPath, draftFromPlanner } from '../../app/js/guided/draft.js';
 import { inferClimate } from '../../app/js/location/profile.js';
 
 const KNOWN = new Set(['paradiznik', 'buca', 'kumare', 'solata', 'fizol', 'grah', 'custom_x']);
@@ -112,4 +112,24 @@ test('a new draft, its stored form and its summary', () => {
   assert.deepEqual(t, { a: { b: { c: 1 } } });
   assert.equal(setPath(t, '__proto__.x', 1), false);
   assert.equal({}.x, undefined);
+});
+
+test('a draft of the planner\'s garden, for editing it again', () => {
+  const areas = {
+    groundW: '6', groundL: 4, groundMode: 'grid', groundCols: 3, groundRows: 2, groundPathX: 40, groundPathY: '',
+    beds: [{ key: 'bed0', kind: 'raised', w: 100, l: 200, h: 50 }, { key: 'bed1', kind: 'ground', w: 150, l: 400 }],
+    pots: [{ key: 'pot0', shape: 'square', a: 30, c: 4, h: 25 }, { key: 'pot1', shape: 'hanging', d: 28, c: 1 }],
+  };
+  const raw = draftFromPlanner({ areas, groundBeds: 6, selected: { paradiznik: 3, solata: 0 }, postal: '4260', zone: 'mount', step: 'plants', today: '2026-12-16' });
+  const d = norm(raw);
+  assert.equal(d.step, 6);
+  assert.deepEqual(d.location, { country: 'SI', postal: '4260', locality: '', climate: 'mountain' });
+  assert.deepEqual([d.ground.enabled, d.ground.w, d.ground.l, d.ground.bedMode, d.ground.bedCount, d.ground.autoCount, d.ground.layoutRows, d.ground.pathXcm, d.ground.pathYcm],
+    [true, 6, 4, 'manual', 6, 6, 2, 40, 35]);
+  assert.deepEqual(d.raised.items, [{ count: 1, w: 100, l: 200, h: 50 }]);
+  assert.deepEqual(d.pots.items, [{ count: 4, shape: 'rect', d: 30, w: 30, l: 30, h: 25 }, { count: 1, shape: 'round', d: 28, w: 45, l: 80, h: 30 }]);
+  // solata with 0 (fill the space) takes its default quantity.
+  assert.deepEqual(d.crops.map((r) => [r.id, r.qty, r.place, r.area]), [['paradiznik', 3, 'auto', 'auto'], ['solata', 8, 'auto', 'auto']]);
+  const empty = norm(draftFromPlanner({ areas: { groundW: 0, groundL: 0, groundMode: 'none', beds: [], pots: [] }, today: '2026-12-16' }));
+  assert.deepEqual([empty.ground.enabled, empty.ground.w, empty.ground.l, empty.step, empty.raised.enabled], [false, 4, 5, 2, false]);
 });

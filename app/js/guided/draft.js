@@ -265,3 +265,55 @@ export function setPath(draft, path, value) {
   o[parts[parts.length - 1]] = value;
   return true;
 }
+
+/**
+ * A draft describing the planner's current garden (editing it again in the guided setup):
+ *   areas       the planner's area model (groundW/L in m, groundMode, groundCols/Rows, groundPathX/Y in cm,
+ *               beds [{kind, w, l, h}], pots [{shape, c, d, a, w, l, h}])
+ *   groundBeds  the number of ground beds the planner draws
+ *   selected    crop id → wanted count;  postal, zone ("cont", "coast", "mount", or a region)
+ *   step        the step name to open on (default "surface")
+ * The result still goes through normalizeDraft.
+ */
+export function draftFromPlanner({ areas = {}, groundBeds = 0, selected = {}, postal = '', zone = '', step = 'surface', today, now = 0 } = {}) {
+  const a = isObj(areas) ? areas : {};
+  const num = (v) => { const n = finite(v); return n === null ? 0 : n; };
+  const W = num(a.groundW); const L = num(a.groundL);
+  const grid = a.groundMode === 'grid';
+  const count = grid ? Math.max(1, num(a.groundCols)) * Math.max(1, num(a.groundRows)) : groundBeds > 0 ? groundBeds : 1;
+  const beds = (Array.isArray(a.beds) ? a.beds : []).filter((b) => isObj(b) && b.kind !== 'ground');
+  const pots = (Array.isArray(a.pots) ? a.pots : []).filter(isObj);
+  const climate = zone === 'mount' ? 'mountain' : zone === 'coast' ? 'coast' : zone === 'cont' ? 'cont' : undefined;
+  const code = text(postal).trim();
+  return {
+    version: DRAFT_VERSION,
+    step: Math.max(0, STEPS.indexOf(step) >= 0 ? STEPS.indexOf(step) : STEPS.indexOf('surface')),
+    location: { country: 'SI', postal: code, locality: '', ...(climate ? { climate } : {}) },
+    timing: { startDate: today, environment: 'outdoor', createTasks: true },
+    ground: {
+      enabled: W * L > 0 || groundBeds > 0,
+      w: W > 0 ? Math.max(1, W) : 4,
+      l: L > 0 ? Math.max(1, L) : 5,
+      bedMode: a.groundMode === 'auto' ? 'auto' : 'manual',
+      bedCount: count, autoCount: count, layoutRows: grid ? Math.max(1, num(a.groundRows)) : 0,
+      pathXcm: num(a.groundPathX) || 35, pathYcm: num(a.groundPathY) || 35,
+    },
+    raised: {
+      enabled: beds.length > 0,
+      items: beds.length ? beds.map((b) => ({ count: 1, w: num(b.w) || 120, l: num(b.l) || 240, h: num(b.h) || 40 })) : [{ ...DEFAULT_RAISED }],
+    },
+    pots: {
+      enabled: pots.length > 0,
+      items: pots.length ? pots.map((p) => {
+        const side = num(p.a);
+        return {
+          count: Math.max(1, num(p.c) || 1),
+          shape: p.shape === 'rect' || p.shape === 'square' ? 'rect' : 'round',
+          d: num(p.d) || side || 35, w: num(p.w) || side || 45, l: num(p.l) || side || 80, h: num(p.h) || 30,
+        };
+      }) : [{ ...DEFAULT_POT }],
+    },
+    crops: Object.entries(isObj(selected) ? selected : {}).map(([id, qty]) => ({ id, qty: num(qty) > 0 ? num(qty) : undefined, place: 'auto', area: 'auto' })),
+    updatedAt: now,
+  };
+}

@@ -26,6 +26,7 @@ import { switchTab } from '../core/tabs.js';
 import { crops, findCrop, cropNameRaw, cropColor, onCatalogueChange } from '../catalogue/catalogue.js';
 import { inferClimate, parsePostalCode, localityFromPostalText } from '../location/profile.js';
 import { applyGuidedLocation } from '../location/feature.js';
+import { groundBedOptions } from '../planner/areas/model.js';
 import {
   getAreaModel, getSelected, updateAreas, setSelected, setPlacementMaps, clearPlants, clearHistory,
 } from '../planner/state.js';
@@ -33,7 +34,7 @@ import { getSite, replaceSitePlan, setIsoView } from '../designer/state.js';
 import { journalStore } from '../journal/journal-store.js';
 import { GUIDED_TEXT } from './messages.js';
 import {
-  newDraft, setPath, readQuantity, draftInfo, defaultQty, STEP_COUNT, MAX_QTY,
+  newDraft, setPath, readQuantity, draftInfo, defaultQty, STEP_COUNT, MAX_QTY, draftFromPlanner, normalizeDraft,
 } from './draft.js';
 import {
   loadDraft, storeDraft, removeDrafts, readProfile, introSeen, markIntroSeen, skipStartupOnce, storeSeasonContext,
@@ -224,6 +225,25 @@ function hide() {
   }
   clearTimeout(feedbackTimer);
   feedback = null;
+}
+
+/**
+ * Opens the dialog on a draft built from the planner's current garden, on the named step.
+ * An unfinished stored draft is replaced only after the user agrees.
+ */
+export function av11036EditGuidedGarden(step = 'surface') {
+  if (loadDraft(draftOptions()) && !globalThis.confirm?.(T('discardConfirm'))) return false;
+  const areas = getAreaModel();
+  let groundBeds = 0;
+  try { groundBeds = groundBedOptions(areas).options.length; } catch { groundBeds = 0; }
+  const raw = draftFromPlanner({
+    areas, groundBeds, selected: getSelected(), postal: document.getElementById('postal')?.value || '',
+    zone: document.getElementById('region')?.value || '', step, today: todayISO(), now: Date.now(),
+  });
+  const next = normalizeDraft(raw, draftOptions());
+  const r = storeDraft(next);
+  if (!r.ok) { showToast(T('draftNotStored'), 'err'); return false; }
+  return av171Open(true);
 }
 
 export function av171Close() {
