@@ -52,9 +52,19 @@ test('Next is refused while plants do not fit; a created garden is stored', asyn
   assert.equal((await page.textContent('#av171Head .gd-progress-text')).trim(), 'Korak 7 od 8');
   // floor(1.00 / 0.36) = 2 tomatoes fit.
   assert.match(await page.textContent('#av199IssueDock'), /Paradižnik ne ustreza v Zemeljska greda 1: izbrano 10, ocenjena zmogljivost 2\./);
-  await page.fill('#av192Qty_paradiznik', '2');
-  await page.dispatchEvent('#av192Qty_paradiznik', 'change');
+  // A quantity that is no whole number 1…999 is refused while typing; the row keeps 10.
+  await page.fill('#av192Qty_paradiznik', '12a');
+  await page.waitForSelector('.gd-card[data-crop-id="paradiznik"] >> text=Vnesi celo število od 1 do 999.');
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('brinel_guided_setup_draft_v172'))).crops[0].qty, 10);
+  await page.fill('#av192Qty_paradiznik', '10');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.waitForSelector('.gd-card[data-crop-id="paradiznik"] .gd-err', { state: 'detached' });
+  // The dock's suggestion: reduce to the 2 that fit.
+  assert.match(await page.textContent('#av199IssueDock'), /V območju Zemeljska greda 1 zmanjša količino na 2 \(8 manj\)\./);
+  await page.click('#av199IssueDock >> text=Uporabi predlog');
   await page.waitForSelector('#av199IssueDock.is-ok');
+  assert.match(await page.textContent('#av197ActionFeedback'), /Količina za Paradižnik je na območju »Zemeljska greda 1« zmanjšana z 10 na 2\./);
+  assert.equal(await page.inputValue('#av192Qty_paradiznik'), '2');
   await page.click('#av171NextButton');
   await page.waitForSelector('#av171CreateButton');
   await page.click('#av171CreateButton');

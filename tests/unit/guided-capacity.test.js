@@ -185,3 +185,28 @@ test('allocation in runs gives the same result as plant by plant; shared suggest
     });
   }
 });
+
+test('applying a suggestion: move, merge, reduce, distribute', async () => {
+  const { applySuggestion } = await import('../../app/js/guided/capacity.js');
+  const m = guidedModel(draft({
+    raised: { enabled: true, items: [{ count: 1, w: 120, l: 240, h: 40 }, { count: 1, w: 200, l: 200, h: 40 }] },
+  }));
+  const rows = [row('custom_wide', 10, 'raised0', 'raised')];
+  const moved = applySuggestion(rows, 'raised0', 'custom_wide', capacitySuggestion(rows, m, cropOf, 'raised0', 'custom_wide'));
+  assert.equal(moved.key, 'movedPlantExact');
+  assert.deepEqual(moved.rows.map((r) => [r.id, r.qty, r.area, r.place]), [['custom_wide', 10, 'raised1', 'raised']]);
+  assert.equal(spaceCheck(moved.rows, m, cropOf).blocking.length, 0);
+  // raised1 holds 5 already: 13 − 5 = 8 more fit there (area: (4 − 1.5) / 0.3 → 8), not 10; raised0 takes 9.
+  const two = [row('custom_wide', 10, 'raised0', 'raised'), row('custom_wide', 5, 'raised1', 'raised')];
+  const s = capacitySuggestion(two, m, cropOf, 'raised0', 'custom_wide');
+  assert.deepEqual([s.mode, s.qty, s.target], ['reduce', 9, 'raised0']);
+  const reduced = applySuggestion(two, 'raised0', 'custom_wide', s);
+  assert.deepEqual([reduced.key, reduced.rows[0].qty, reduced.params.fromQty, reduced.params.toQty], ['reducedPlantExact', 9, 10, 9]);
+  // An automatic row spread over the beds, merged with a row already in raised1.
+  const auto = [row('custom_wide', 14), row('custom_wide', 2, 'raised1', 'raised')];
+  const sa = capacitySuggestion(auto, m, cropOf, 'auto', 'custom_wide');
+  assert.deepEqual([sa.mode, sa.plan.map((p) => [p.area, p.qty])], ['auto_fit', [['raised1', 11], ['raised0', 3]]]);
+  const dist = applySuggestion(auto, 'auto', 'custom_wide', sa);
+  assert.deepEqual(dist.rows.map((r) => [r.area, r.qty]), [['raised1', 13], ['raised0', 3]]);
+  assert.equal(applySuggestion(auto, 'auto', 'custom_wide', { mode: 'none', qty: 0, plan: [] }), null);
+});

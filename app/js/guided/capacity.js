@@ -428,3 +428,42 @@ export function spaceCheck(rows, model, cropOf, { withSuggestions = true, labelO
   }
   return { allocation, types, areas, unplaced, blocking };
 }
+
+const MAX_ROW_QTY = 999;
+
+function mergeInto(rows, row, area, type, qty) {
+  const at = rows.findIndex((r) => r.id === row.id && (r.area || 'auto') === area);
+  if (at >= 0) {
+    const t = rows[at];
+    rows[at] = { ...t, qty: Math.min(MAX_ROW_QTY, t.qty + qty), externalSpread: t.externalSpread || row.externalSpread,
+      externalSpreadDecision: t.externalSpread || row.externalSpread ? 'yes' : t.externalSpreadDecision };
+    return 'merged';
+  }
+  rows.push({ ...row, qty: Math.min(MAX_ROW_QTY, qty), area, place: type });
+  return 'moved';
+}
+
+/**
+ * Applies a capacity suggestion to the row (area, cropId): → {rows (a new list), key, params} with
+ * the message key of what was done ({crop}, {to}, {from}, {area}, {fromQty}, {toQty}, {plan} as area
+ * keys and counts for the caller to word), or null when there is nothing to apply.
+ */
+export function applySuggestion(rows, area, cropId, suggestion) {
+  if (!suggestion || suggestion.mode === 'none' || !(suggestion.qty > 0)) return null;
+  const idx = rows.findIndex((r) => r.id === cropId && (r.area || 'auto') === area);
+  if (idx < 0) return null;
+  const row = rows[idx];
+  const next = rows.filter((_, i) => i !== idx);
+  if (suggestion.mode === 'auto_fit' || suggestion.mode === 'auto_reduce') {
+    for (const p of suggestion.plan) mergeInto(next, row, p.area, p.type, p.qty);
+    return { rows: next, key: 'distributedPlantExact', params: { crop: cropId, plan: suggestion.plan.map((p) => ({ area: p.area, qty: p.qty })) } };
+  }
+  if (suggestion.target && suggestion.target !== area) {
+    const type = suggestion.plan[0] ? suggestion.plan[0].type : row.place;
+    const how = mergeInto(next, row, suggestion.target, type, suggestion.qty);
+    return { rows: next, key: how === 'merged' ? 'mergedPlantExact' : 'movedPlantExact', params: { crop: cropId, from: area, to: suggestion.target } };
+  }
+  const out = rows.slice();
+  out[idx] = { ...row, qty: suggestion.qty };
+  return { rows: out, key: 'reducedPlantExact', params: { crop: cropId, area, fromQty: row.qty, toQty: suggestion.qty } };
+}

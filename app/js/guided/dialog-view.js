@@ -239,11 +239,18 @@ function stepHistory(vm, ops, lang) {
     })}</ul>`;
 }
 
-function issuesDock(vm, lang) {
-  const msgs = vm.blocking;
-  if (!msgs.length) return html`<div class="gd-dock is-ok" id="av199IssueDock">✅ ${T('allAreasFit', lang)}</div>`;
+function issuesDock(vm, lang, ops = null) {
+  const list = vm.issues;
+  if (!list.length && !vm.blocking.length) return html`<div class="gd-dock is-ok" id="av199IssueDock">✅ ${T('allAreasFit', lang)}</div>`;
   return html`<div class="gd-dock" id="av199IssueDock" role="region" aria-label=${T('capacityPersistentTitle', lang)}>
-    <strong>⚠️ ${T('capacityPersistentTitle', lang)}</strong><ul>${msgs.map((m) => html`<li>${m}</li>`)}</ul></div>`;
+    <strong>⚠️ ${T('capacityPersistentTitle', lang)}</strong>
+    <ul>${list.map((it) => html`<li class="gd-issue" data-crop-id=${it.crop} data-row-area=${it.rowArea}>
+      <strong>${it.title}</strong><p>${it.text}</p>${it.suggestion ? html`<p class="gd-hint">💡 ${it.suggestion}</p>` : nothing}
+      ${ops && it.crop ? html`<div class="gd-row">
+        ${it.canApply ? html`<button type="button" class="btn btn-small" @click=${() => ops.applySuggestion(it.rowArea, it.crop)}>✓ ${T('applyCapacitySuggestion', lang)}</button>` : nothing}
+        <button type="button" class="btn btn-small btn-ghost" @click=${() => ops.removeIssue(it.rowArea, it.crop)}>🗑️ ${T('removePlant', lang)}</button></div>` : nothing}
+    </li>`)}</ul>
+    ${list.length ? nothing : html`<ul>${vm.blocking.map((m) => html`<li>${m}</li>`)}</ul>`}</div>`;
 }
 
 function stepPlants(vm, ops, lang) {
@@ -266,7 +273,7 @@ function stepPlants(vm, ops, lang) {
         ${groups.map(([key, label]) => { const list = group(key); return list.length ? html`<optgroup label=${label}>${list.map((c) => html`<option value=${c.id}>${c.name}</option>`)}</optgroup>` : nothing; })}
       </select></label>
     <div id="av196LiveFeedback" class="gd-live" role="status" aria-live="polite">${vm.liveFeedback || ''}</div>
-    ${issuesDock(vm, lang)}
+    ${issuesDock(vm, lang, ops)}
     ${rows.length ? html`<ul class="gd-cards">${rows.map((r) => {
       const c = vm.cropInfo(r.id);
       const err = vm.qtyError && vm.qtyError.id === r.id && vm.qtyError.area === area;

@@ -44,7 +44,7 @@ import { todayISO, addDays, addMonths, isValidDay, isoWeek, parseDay, draftSeaso
 import { recommendedCount, MAX_BEDS } from './grid.js';
 import { guidedModel } from './geometry.js';
 import { syncHistory, primaryPrevious, cleanPrevious } from './history.js';
-import { spaceCheck, requiredArea } from './capacity.js';
+import { spaceCheck, requiredArea, applySuggestion } from './capacity.js';
 import { buildGuidedGarden } from './create.js';
 import { renderDialog, clearDialog, renderLaunch, productKeys } from './dialog-view.js';
 
@@ -141,6 +141,43 @@ function viewModel(lang) {
     const text = TF(key, p, lang);
     return key === 'unplacedCrop' ? `${p.crop}: ${text}` : text;
   });
+  const word = (key, p) => {
+    const q = { ...p };
+    if (q.crop) q.crop = nameOf(q.crop, lang);
+    if (q.area) q.area = labelOfKey.get(q.area) || q.area;
+    for (const k of ['need', 'avail', 'shortage']) if (typeof q[k] === 'number') q[k] = q[k].toFixed(2);
+    return TF(key, q, lang);
+  };
+  const suggestionText = (sg) => {
+    if (!sg) return '';
+    const area = labelOfKey.get(sg.target) || '';
+    const key = { reduce: 'suggestReduceHere', move: 'suggestMoveFull', move_reduce: 'suggestMoveReduce', auto_reduce: 'suggestAutoReduce', auto_fit: 'suggestAutoFit', none: 'noPositiveCapacity' }[sg.mode];
+    return TF(key, { area, qty: sg.qty, reduce: sg.reduction, requested: sg.requested }, lang);
+  };
+  const problemKey = { crop_capacity: 'cropCapacityExact', crop_remaining: 'cropRemainingExact', area_over: 'areaOverExact' };
+  const issues = [];
+  for (const a of report.areas) {
+    if (!a.problems.length) continue;
+    const withCrop = a.items.filter((it) => it.problems.length);
+    if (!withCrop.length) {
+      const p = a.problems[0];
+      issues.push({ title: labelOfKey.get(a.source), text: word('areaOverExact', { area: a.source, need: p.need, avail: p.available, shortage: p.shortage }), crop: '', rowArea: a.source });
+    }
+    for (const it of withCrop) {
+      const p = it.problems[0];
+      issues.push({
+        title: `${labelOfKey.get(a.source)} · ${nameOf(it.crop, lang)}`,
+        text: word(problemKey[p.code] || 'unplacedCrop', { crop: p.crop, area: a.source, qty: p.qty, cap: p.cap, need: p.need, avail: p.available, shortage: p.shortage }),
+        crop: it.crop, rowArea: it.rowArea, suggestion: suggestionText(it.suggestion), canApply: !!(it.suggestion && it.suggestion.qty > 0 && it.suggestion.mode !== 'none'),
+      });
+    }
+  }
+  for (const u of report.unplaced) {
+    issues.push({
+      title: `${T('automaticArea', lang)} · ${nameOf(u.row.id, lang)}`, text: T('unplacedCrop', lang), crop: u.row.id, rowArea: u.row.area || 'auto',
+      suggestion: suggestionText(u.suggestion), canApply: !!(u.suggestion && u.suggestion.qty > 0 && u.suggestion.mode !== 'none'),
+    });
+  }
   const start = parseDay(draft.timing.startDate);
   const statusOf = (id) => draftSeasonStatus(draft, cropOf(id));
   const list = crops().map((c) => {
@@ -155,7 +192,7 @@ function viewModel(lang) {
   }));
   const plantArea = draft.plantingUi.area === 'auto' || keys.includes(draft.plantingUi.area) ? draft.plantingUi.area : 'auto';
   return {
-    draft: view, model, grid: model.ground, recommended: recommendedCount(draft.ground), blocking, areas, plantArea,
+    draft: view, model, grid: model.ground, recommended: recommendedCount(draft.ground), blocking, issues, areas, plantArea,
     cropsByName: list, nameOf: (id) => nameOf(id, lang),
     cropInfo: (id) => { const c = byId.get(id); const crop = cropOf(id); return { ...(c || { name: id, status: 'unknown', statusLabel: '' }), color: cropColor(crop) }; },
     zoneLabel: (z) => guidedZoneLabel(z.avGuidedLabel, z.avGuidedIndex, lang),
@@ -510,6 +547,47 @@ export function av192CommitCrop(area, id, input) {
   commit();
 }
 
+function areaName(key, lang = currentLang()) {
+  if (key === 'auto') return T('automaticArea', lang);
+  const c = guidedModel(draft).containers.find((x) => x.source === key);
+  return c ? areaLabel(c, lang) : key;
+}
+
+/** Applies the space check's suggestion for the row (area, crop). */
+export function av195ApplySuggestion(area, cropId) {
+  if (!draft) return false;
+  const lang = currentLang();
+  const model = guidedModel(draft);
+  const report = spaceCheck(draft.crops, model, cropOf, { labelOf: (c) => areaLabel(c, lang) });
+  let suggestion = null;
+  for (const a of report.areas) for (const it of a.items) if (it.crop === cropId && it.rowArea === area && it.suggestion) suggestion = it.suggestion;
+  for (const u of report.unplaced) if (u.row.id === cropId && (u.row.area || 'auto') === area && u.suggestion) suggestion = u.suggestion;
+  const done = applySuggestion(draft.crops, area, cropId, suggestion);
+  if (!done) { feedbackMessage(T('noPositiveCapacity'), 'warn', 7000); return false; }
+  draft.crops = done.rows;
+  const p = { ...done.params, crop: nameOf(cropId, lang) };
+  if (p.from) p.from = areaName(p.from, lang);
+  if (p.to) p.to = areaName(p.to, lang);
+  if (p.area) p.area = areaName(p.area, lang);
+  if (Array.isArray(p.plan)) p.plan = p.plan.map((e) => `${areaName(e.area, lang)} × ${e.qty}`).join(', ');
+  const first = done.key === 'distributedPlantExact' ? done.params.plan[0]?.area : done.params.to || done.params.area;
+  if (first) { draft.plantingUi.area = first; draft.plantingUi.tab = 'all'; }
+  commit({ redraw: false });
+  feedbackMessage(TF(done.key, p, lang), 'ok', 7200);
+  return true;
+}
+
+/** Removes the row (area, crop) named by an issue. */
+export function av194RemoveIssue(area, cropId) {
+  if (!draft) return false;
+  const before = draft.crops.length;
+  draft.crops = draft.crops.filter((r) => !(r.id === cropId && (r.area || 'auto') === area));
+  if (draft.crops.length === before) return false;
+  commit({ redraw: false });
+  feedbackMessage(TF('removedPlantExact', { crop: nameOf(cropId), area: areaName(area) }), 'ok', 5600);
+  return true;
+}
+
 // ---------------------------------------------------------------- creation
 
 function plannerHoldsAnything() {
@@ -611,6 +689,7 @@ const OPS = {
   timingSet: av188TimingSet, datePreset: av188DatePreset, groundMode: av171GroundMode, pickAutoLayout: av171PickAutoLayout,
   addRaisedGroup: av182AddRaisedGroup, removeRaisedGroup: av182RemoveRaisedGroup, addPotGroup: av180AddPotGroup,
   removePotGroup: av180RemovePotGroup, previousArea: av190PreviousArea, dismissNotice: av197DismissNotice,
+  applySuggestion: av195ApplySuggestion, removeIssue: av194RemoveIssue,
   setArea: av192SetArea, addCrop: av1104AddCrop, toggleCrop: av192ToggleCrop, liveQty: av192LiveCrop, commitQty: av192CommitCrop,
 };
 
