@@ -296,9 +296,11 @@ function stepReview(vm, ops, lang) {
     ${rows.length ? nothing : html`<p class="gd-note">${T('emptyLayoutReview', lang)}</p>`}
     ${seasonBanner(vm, lang)}
     <table class="gd-table"><caption>${T('areaPlantingSummary', lang)}</caption>
-      <thead><tr><th scope="col">${T('areas', lang)}</th><th scope="col">${T('previousForArea', lang)}</th><th scope="col">${T('newPlanting', lang)}</th></tr></thead>
+      <thead><tr><th scope="col">${T('areas', lang)}</th><th scope="col">${T('previousForArea', lang)}</th><th scope="col">${T('newPlanting', lang)}</th><th scope="col">${T('rotationAssessment', lang)}</th></tr></thead>
       <tbody>${vm.areas.map((a) => html`<tr><th scope="row">${a.label}</th><td>${vm.nameOf(a.primary)}</td>
-        <td>${a.planted.length ? a.planted.map((p) => html`<div>${p.name} × ${p.count}</div>`) : T('emptyArea', lang)}</td></tr>`)}</tbody></table>
+        <td>${a.planted.length ? a.planted.map((p) => html`<div>${p.name} × ${p.count}</div>`) : T('emptyArea', lang)}</td>
+        <td>${a.sameFamily ? `⚠️ ${T('rotationWarning', lang)}` : `✓ ${T('rotationOK', lang)}`}</td></tr>`)}</tbody></table>
+    ${vm.familyWarnings.length ? html`<ul class="gd-warnings">${vm.familyWarnings.map((w) => html`<li>${w}</li>`)}</ul>` : nothing}
     ${issuesDock(vm, lang)}
     ${productsPanel(vm, lang)}
     <p class="gd-note">🛡️ ${T('replaceNote', lang)}</p>`;

@@ -43,7 +43,7 @@ import {
 import { todayISO, addDays, addMonths, isValidDay, isoWeek, parseDay, draftSeasonStatus, reminderBlueprints } from './season.js';
 import { recommendedCount, MAX_BEDS } from './grid.js';
 import { guidedModel } from './geometry.js';
-import { syncHistory, primaryPrevious, cleanPrevious } from './history.js';
+import { syncHistory, primaryPrevious, cleanPrevious, familyOf, isMarker } from './history.js';
 import { spaceCheck, requiredArea, applySuggestion } from './capacity.js';
 import { buildGuidedGarden } from './create.js';
 import { renderDialog, clearDialog, renderLaunch, productKeys } from './dialog-view.js';
@@ -185,14 +185,24 @@ function viewModel(lang) {
     return { id: c.id, name: cropNameRaw(c, lang), status: s.key, rank: s.rank, statusLabel: T(s.label, lang) };
   }).sort((a, b) => a.name.localeCompare(b.name, lang));
   const byId = new Map(list.map((c) => [c.id, c]));
-  const areas = model.containers.map((c) => ({
-    key: c.source, label: areaLabel(c, lang), area: c.area, type: c.type,
-    primary: primaryPrevious(view.previousMixByArea[c.source] || [{ id: 'unset', share: 100 }]),
-    planted: Object.entries(report.allocation.maps[c.source] || {}).map(([id, count]) => ({ name: nameOf(id, lang), count })),
-  }));
+  const familyWarnings = [];
+  const areas = model.containers.map((c) => {
+    const mix = view.previousMixByArea[c.source] || [{ id: 'unset', share: 100 }];
+    const planted = Object.entries(report.allocation.maps[c.source] || {}).map(([id, count]) => ({ id, name: nameOf(id, lang), count }));
+    let sameFamily = false;
+    for (const p of planted) {
+      const fam = familyOf(p.id);
+      const prev = mix.filter((e) => !isMarker(e.id) && fam && familyOf(e.id) === fam).map((e) => nameOf(e.id, lang));
+      if (prev.length) {
+        sameFamily = true;
+        familyWarnings.push(TF('sameFamilyAreaWarning', { area: areaLabel(c, lang), crop: p.name, previous: prev.join(', ') }, lang));
+      }
+    }
+    return { key: c.source, label: areaLabel(c, lang), area: c.area, type: c.type, primary: primaryPrevious(mix), planted, sameFamily };
+  });
   const plantArea = draft.plantingUi.area === 'auto' || keys.includes(draft.plantingUi.area) ? draft.plantingUi.area : 'auto';
   return {
-    draft: view, model, grid: model.ground, recommended: recommendedCount(draft.ground), blocking, issues, areas, plantArea,
+    draft: view, model, grid: model.ground, recommended: recommendedCount(draft.ground), blocking, issues, areas, plantArea, familyWarnings,
     cropsByName: list, nameOf: (id) => nameOf(id, lang),
     cropInfo: (id) => { const c = byId.get(id); const crop = cropOf(id); return { ...(c || { name: id, status: 'unknown', statusLabel: '' }), color: cropColor(crop) }; },
     zoneLabel: (z) => guidedZoneLabel(z.avGuidedLabel, z.avGuidedIndex, lang),

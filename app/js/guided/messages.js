@@ -4,6 +4,8 @@ import { registerMessages } from '../core/i18n.js';
 
 export const GUIDED_TEXT = registerMessages('guided', {
   si: {
+    rotationAssessment: 'Kolobar', rotationOK: 'ustrezno', rotationWarning: 'ista družina kot prej',
+    sameFamilyAreaWarning: '{area}: {crop} je iz iste rastlinske družine kot prejšnja kultura {previous}. Za kolobar izberi drugo družino ali opozorilo zavestno sprejmi.',
     suggestReduceHere: 'V območju {area} zmanjša količino na {qty} ({reduce} manj).',
     suggestMoveFull: 'Celotna količina {qty} ustreza v območju {area}.',
     suggestMoveReduce: 'V območju {area} je mogoče posaditi največ {qty}; količino zmanjša za {reduce}.',
@@ -129,6 +131,8 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Zemeljske grede', raised: 'Visoke grede', pot: 'Lonci', auto: 'Samodejno',
   },
   en: {
+    rotationAssessment: 'Rotation', rotationOK: 'fine', rotationWarning: 'same family as before',
+    sameFamilyAreaWarning: '{area}: {crop} belongs to the same plant family as the previous crop {previous}. Choose another family for rotation or knowingly accept the warning.',
     suggestReduceHere: 'In {area}, reduce the quantity to {qty} ({reduce} fewer).',
     suggestMoveFull: 'The full quantity of {qty} fits in {area}.',
     suggestMoveReduce: 'Up to {qty} can be planted in {area}; reduce the quantity by {reduce}.',
@@ -254,6 +258,8 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Ground beds', raised: 'Raised beds', pot: 'Pots', auto: 'Automatic',
   },
   mat: {
+    rotationAssessment: 'Plodored', rotationOK: 'u redu', rotationWarning: 'ista porodica kao prije',
+    sameFamilyAreaWarning: '{area}: {crop} je iz iste biljne porodice kao prethodna kultura {previous}. Za plodored odaberi drugu porodicu ili svjesno prihvati upozorenje.',
     suggestReduceHere: 'U području {area} smanji količinu na {qty} ({reduce} manje).',
     suggestMoveFull: 'Cijela količina {qty} stane u područje {area}.',
     suggestMoveReduce: 'U području {area} može se posaditi najviše {qty}; smanji količinu za {reduce}.',
@@ -379,6 +385,8 @@ export const GUIDED_TEXT = registerMessages('guided', {
     ground: 'Gredice u zemlji', raised: 'Visoke gredice', pot: 'Posude', auto: 'Automatski',
   },
   sq: {
+    rotationAssessment: 'Qarkullimi', rotationOK: 'në rregull', rotationWarning: 'e njëjta familje si më parë',
+    sameFamilyAreaWarning: '{area}: {crop} është nga e njëjta familje bimore si kultura e mëparshme {previous}. Për qarkullim zgjidh një familje tjetër ose pranoje paralajmërimin me vetëdije.',
     suggestReduceHere: 'Në {area} ule sasinë në {qty} ({reduce} më pak).',
     suggestMoveFull: 'E gjithë sasia prej {qty} hyn në {area}.',
     suggestMoveReduce: 'Në {area} mund të mbillen deri në {qty}; ule sasinë me {reduce}.',
