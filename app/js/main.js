@@ -22,6 +22,7 @@ import { twinFeature } from './twin/feature.js';
 import { needsFeature } from './needs/feature.js';
 import { proFeature } from './pro/feature.js';
 import { backupFeature } from './backup/feature.js';
+import { guidedFeature } from './guided/feature.js';
 import { updatesFeature } from './update/feature.js';
 
 start({
@@ -49,6 +50,7 @@ start({
     needsFeature,
     proFeature,
     backupFeature,
+    guidedFeature,
     updatesFeature,
   ],
 });

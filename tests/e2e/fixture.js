@@ -59,8 +59,14 @@ export function withBrowser({ viewport = { width: 1440, height: 900 }, locale = 
 
   // Opens a page in a fresh browser context (its own empty storage), unless
   // `context` is given to share storage with an earlier page.
-  ctx.openPage = async (urlPath = 'index.html', { context, storage } = {}) => {
+  // The guided setup opens by itself for a user with nothing yet; every page but
+  // those that ask for it (`guided: true`) carries the session's mark that
+  // suppresses it (nothing is written to the page's local store).
+  ctx.openPage = async (urlPath = 'index.html', { context, storage, guided = false } = {}) => {
     const context_ = context || await ctx.browser.newContext({ viewport, locale, serviceWorkers: 'block' });
+    if (!guided && !context) {
+      await context_.addInitScript(() => sessionStorage.setItem('brinel_v11034_skip_startup_once', '1'));
+    }
     if (storage) {
       await context_.addInitScript((entries) => {
         if (sessionStorage.getItem('__fixtureSeeded')) return;

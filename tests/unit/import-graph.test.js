@@ -25,6 +25,7 @@ const PLATFORM = new Set([
   'designer/state.js',
   'journal/journal-store.js',
   'garden/advanced-store.js',
+  'guided/draft-store.js',
   'library/library-store.js', 'library/state.js',
   'planner/conflicts/marks/store-common.js', 'planner/conflicts/marks/warning-store.js', 'planner/conflicts/marks/spatial-store.js',
   'backup/point-store.js', 'pro/profile-store.js',

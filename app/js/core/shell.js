@@ -235,6 +235,17 @@ export function generatePlan({ scroll = true } = {}) {
   return true;
 }
 
+// The designer's drawing again (its model changed outside the tab: labels after a language change).
+export function redrawDesign() {
+  if (!designer) return false;
+  try {
+    designer();
+  } catch (err) {
+    reportError('renderDesign', err);
+  }
+  return true;
+}
+
 // The garden-plan tab, then the designer's drawing.
 export function openDesigner() {
   switchTab('design');

@@ -95,6 +95,12 @@ export function openManualLocation() {
   redraw();
 }
 
+// The planner's location after a garden created from a location profile.
+export function applyGuidedLocation(profile) {
+  dispatch({ type: 'guidedProfile', profile });
+  redraw();
+}
+
 export function closeManualLocation() {
   dispatch({ type: 'manualClose' });
   redraw();

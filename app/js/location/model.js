@@ -390,6 +390,7 @@ export const NO_EFFECTS = Object.freeze({ apply: false, save: false, storeProfil
  * Actions (what the view reports):
  *   { type: 'postalInput', text }            input in the card's postal field
  *   { type: 'regionSelect', value }          region selector changed
+ *   { type: 'guidedProfile', profile }       a created garden's location profile
  *   { type: 'language', lang }               language applied
  *   { type: 'manualOpen', profile }          manual editor opened with the stored profile
  *   { type: 'manualClose' }
@@ -411,6 +412,9 @@ export function reduceLocation(model, action) {
     }
     case 'regionSelect':
       return { model: onRegionSelect(m, a.value), effects: { ...NO_EFFECTS, apply: true } };
+    case 'guidedProfile':
+      // a garden created from a location profile: the planner follows it, the profile is stored
+      return { model: syncPlannerFromProfile(m, a.profile), effects: { ...NO_EFFECTS, apply: true, storeProfile: normalizeGuidedProfile(a.profile) } };
     case 'language':
       return { model: setLocationLang(m, a.lang), effects: { ...NO_EFFECTS, apply: true } };
     case 'manualOpen':

@@ -13,6 +13,7 @@
 // A feature is { name, register?(), start?() }: register() adds document
 // fields, hooks and planner parts; start() mounts its views.
 
+import { runStartupOpenings } from '../core/startup-openings.js';
 import { installErrorCollector, reportError } from '../core/errors.js';
 import { installAlertReplacement } from '../core/toast.js';
 import { installVersion } from '../core/version.js';
@@ -115,5 +116,6 @@ export function start({ catalogue = [], features = [] } = {}) {
   run('settleStart', settleStart);
   run('loadNotices', () => showLoadNotices(takeLoadNotices()));
   document.documentElement.dataset.ready = '1';
+  run('startup openings', () => runStartupOpenings());
   performance.mark?.('brinel:ready');
 }
