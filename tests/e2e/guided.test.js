@@ -96,3 +96,24 @@ test('Next is refused while plants do not fit; a created garden is stored', asyn
   assert.equal(JSON.parse(await settledStored(page)).designZones[0].label, 'Ground garden');
   await ctx.assertClean(page);
 });
+
+test('creating over a garden that holds something takes a restore point of it first', async () => {
+  const draft = {
+    version: '1.10.50', step: 7, timing: { startDate: '2026-03-10', environment: 'outdoor', createTasks: false },
+    ground: { enabled: true, w: 2, l: 2 }, crops: [{ id: 'solata', qty: 4, area: 'ground1', place: 'ground' }],
+  };
+  const old = { groundW: '5', groundL: '6', groundMode: 'none', crops: { paradiznik: 3 } };
+  const page = await ctx.openPage('index.html', { storage: { vrtniPlaner_v1: old, brinel_guided_setup_draft_v172: draft } });
+  page.on('dialog', (d) => d.accept());
+  // with a plan on screen the input column (and its button) sits in the planner's drawer
+  await page.evaluate(async () => (await import('/js/core/actions.js')).runAction('av171Action'));
+  await page.waitForSelector('#av171CreateButton');
+  await page.click('#av171CreateButton');
+  await page.waitForSelector('#av171Root', { state: 'hidden' });
+  assert.deepEqual(JSON.parse(await settledStored(page)).crops, { solata: 4 });
+  const points = JSON.parse(await page.evaluate(() => localStorage.getItem('brinel_restore_points_v170')));
+  const before = points.find((p) => p.reason.startsWith('Pred vodeno postavitvijo'));
+  assert.ok(before, JSON.stringify(points.map((p) => p.reason)));
+  assert.deepEqual([before.garden.groundW, before.garden.crops], ['5', { paradiznik: 3 }]);
+  await ctx.assertClean(page);
+});

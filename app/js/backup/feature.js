@@ -39,6 +39,7 @@ import {
   takePoint, automaticPoint, listPoints, findPoint, deletePoint, pointCount, dropAutomaticPoints, setPointSources,
 } from './point-store.js';
 import { showDialog, closeDialog, dialogMode } from './restore-view.js';
+import { guidedCheckpoint } from '../guided/feature.js';
 
 export const backupText = registerMessages('backup', BACKUP_MESSAGES);
 const t = (key) => backupText.t(key);
@@ -375,6 +376,10 @@ export const backupFeature = {
     registerAction('avBackupImportPick', (el) => el?.querySelector('input[type=file]')?.click());
   },
   start() {
+    // the guided setup replaces the whole garden: a forced point first, or nothing happens
+    guidedCheckpoint.add((request) => {
+      request.ok = checkpoint(request.label);
+    });
     registerToolbarButton('backup', { id: 'avBackupExport', label: 'backupBtn', ns: 'backup', action: 'avBackupExport' });
     const imp = registerToolbarButton('importBackup', { id: 'avBackupImport', label: 'importBtn', ns: 'backup', action: 'avBackupImportPick' });
     if (!imp.querySelector('input[type=file]')) {
