@@ -97,6 +97,7 @@ test('the contents panel sets plants of a zone; they are stored in groundContent
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   await page.click('#tab-design');
   await page.waitForSelector('#dzSvg');
+  await page.evaluate(() => document.getElementById('designOut').scrollIntoView());
   const q = await screenAt(page, 1.5, 1.8);
   await page.mouse.click(q.x, q.y);
   assert.equal(await page.inputValue('[data-dz-input="qty"][data-crop="paradiznik"]'), '2');

@@ -64,7 +64,7 @@ export function withBrowser({ viewport = { width: 1440, height: 900 }, locale = 
   // suppresses it (nothing is written to the page's local store).
   ctx.openPage = async (urlPath = 'index.html', { context, storage, guided = false } = {}) => {
     const context_ = context || await ctx.browser.newContext({ viewport, locale, serviceWorkers: 'block' });
-    if (!guided && !context) {
+    if (!guided) {
       await context_.addInitScript(() => sessionStorage.setItem('brinel_v11034_skip_startup_once', '1'));
     }
     if (storage) {

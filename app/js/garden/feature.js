@@ -489,7 +489,8 @@ export function brinelFocusPlants() {
 export function brinelFocusPlanner() {
   switchTab('layout');
   showInputColumn();
-  focusInColumn(document.querySelector('.input-col .btn-primary') || document.querySelector('.btn-primary'));
+  // the planner's own action (the column also holds the guided setup's buttons)
+  focusInColumn(document.getElementById('plannerActionButton') || document.querySelector('.input-col .btn-primary'));
 }
 
 // ---------------------------------------------------------------- drawing
