@@ -146,6 +146,10 @@ test('desktop updates: found automatically, downloaded, verified and left ready;
     // The page's start-up has finished, and the desktop updater (which the
     // updates feature loads on demand) has started.
     await app.waitForReady();
+    // a new user's first start opens the guided setup over the page: skip it
+    await app.waitFor(() => !!document.documentElement.dataset.guidedStart, { message: 'the guided setup decided' });
+    if (await app.exec(() => document.documentElement.dataset.guidedStart) === 'opened') await app.click('#av171Root .av171-close');
+    await app.waitFor(() => !document.querySelector('#av171Root.open'), { message: 'the guided setup closed' });
     await app.waitFor(() => typeof window.BrinelDesktopUpdater === 'object'
       && !!document.getElementById('av11050DesktopCheckUpdates'), { message: 'the desktop updater' });
     assert.deepEqual(await app.exec(() => [
