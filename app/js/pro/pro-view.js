@@ -4,6 +4,7 @@
 
 import { html, render, nothing } from '../../vendor/lit-html/lit-html.js';
 import { pushLayer } from '../core/modal-stack.js';
+import { isSafeImageDataUrl } from '../core/helpers.js';
 import { SYMPTOMS, SOILS } from './records.js';
 
 const thumb = (src, alt) => (src
@@ -135,6 +136,8 @@ export function clearFields(ids) {
 
 /** The photo full-size over the page; a click (or Escape) closes it. */
 export function avLightbox(src) {
+  // the address comes back from the page's markup: only a stored photo is shown
+  if (!isSafeImageDataUrl(src)) return null;
   const el = document.createElement('div');
   el.className = 'lightbox';
   el.setAttribute('role', 'dialog');
